@@ -1,0 +1,130 @@
+#include "app/dialogs.h"
+
+#include <QInputDialog>
+#include <QLineEdit>
+#include <deque>
+
+namespace quillmark::dialogs {
+namespace {
+
+const QString kTitle = QStringLiteral("Quillmark");
+
+struct Seam {
+    bool enabled = false;
+    std::deque<Answer> answers;
+    std::deque<std::optional<QString>> texts;
+    std::vector<Shown> shown;
+};
+
+Seam &seam()
+{
+    static Seam s;
+    return s;
+}
+
+QString forDisplay(QString text)
+{
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
+}
+
+Answer nextAnswer(Answer fallback)
+{
+    Seam &s = seam();
+    if (s.answers.empty())
+        return fallback;
+    const Answer a = s.answers.front();
+    s.answers.pop_front();
+    return a;
+}
+
+} // namespace
+
+void information(QWidget *parent, const QString &text)
+{
+    if (seam().enabled) {
+        seam().shown.push_back({Shown::Information, kTitle, text, QMessageBox::NoIcon,
+                                QMessageBox::Ok, {}});
+        nextAnswer(Answer::Ok);
+        return;
+    }
+    QMessageBox box(QMessageBox::NoIcon, kTitle, forDisplay(text), QMessageBox::Ok, parent);
+    box.exec();
+}
+
+Answer question(QWidget *parent, const QString &text, bool withCancel)
+{
+    const QMessageBox::StandardButtons buttons =
+        withCancel ? QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel
+                   : QMessageBox::Yes | QMessageBox::No;
+    const Answer closed = withCancel ? Answer::Cancel : Answer::No;
+    if (seam().enabled) {
+        seam().shown.push_back({Shown::Question, kTitle, text, QMessageBox::Question, buttons, {}});
+        return nextAnswer(closed);
+    }
+    QMessageBox box(QMessageBox::Question, kTitle, forDisplay(text), buttons, parent);
+    box.setEscapeButton(withCancel ? QMessageBox::Cancel : QMessageBox::No);
+    switch (box.exec()) {
+    case QMessageBox::Yes:
+        return Answer::Yes;
+    case QMessageBox::No:
+        return Answer::No;
+    default:
+        return closed;
+    }
+}
+
+std::optional<QString> getText(QWidget *parent, const QString &title, const QString &prompt,
+                               const QString &proposed)
+{
+    if (seam().enabled) {
+        Seam &s = seam();
+        s.shown.push_back({Shown::Input, title, prompt, QMessageBox::NoIcon,
+                           QMessageBox::Ok | QMessageBox::Cancel, proposed});
+        if (s.texts.empty())
+            return std::nullopt;
+        auto t = s.texts.front();
+        s.texts.pop_front();
+        return t;
+    }
+    bool ok = false;
+    const QString text = QInputDialog::getText(parent, title, forDisplay(prompt),
+                                               QLineEdit::Normal, proposed, &ok);
+    if (!ok)
+        return std::nullopt;
+    return text;
+}
+
+TestSeam::TestSeam()
+{
+    clear();
+    seam().enabled = true;
+}
+
+TestSeam::~TestSeam()
+{
+    clear();
+    seam().enabled = false;
+}
+
+void TestSeam::queueAnswer(Answer answer) { seam().answers.push_back(answer); }
+void TestSeam::queueText(std::optional<QString> text) { seam().texts.push_back(std::move(text)); }
+const std::vector<Shown> &TestSeam::shown() const { return seam().shown; }
+
+std::vector<QString> TestSeam::texts() const
+{
+    std::vector<QString> out;
+    for (const Shown &s : seam().shown)
+        out.push_back(s.text);
+    return out;
+}
+
+void TestSeam::clear()
+{
+    seam().answers.clear();
+    seam().texts.clear();
+    seam().shown.clear();
+}
+
+} // namespace quillmark::dialogs

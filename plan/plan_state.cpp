@@ -1,0 +1,75 @@
+#include "plan/plan_state.h"
+
+namespace quillmark {
+
+bool PlanState::slotShown(int slot) const
+{
+    return slot >= 1 && (slot < kSlots || profession == Profession::Cleric);
+}
+
+const Spell *PlanState::boxRow(int box, int row) const
+{
+    const BoxContent &content = boxContent[box - 1];
+    const SpellList *list = spellList(content.profession, content.slot);
+    return list ? spellAt(*list, row) : nullptr;
+}
+
+int rowsReached(const SpellList &list, int count)
+{
+    // Rows are in order of required level.
+    int reached = 0;
+    while (std::size_t(reached) < list.spells.size() && list.spells[reached].level <= count)
+        ++reached;
+    return reached;
+}
+
+void showList(PlanState &plan, Profession profession, int slot)
+{
+    if (!spellList(profession, slot))
+        return;
+    plan.shownBox = slot;
+    plan.boxContent[slot - 1] = {profession, slot};
+    if (spellList(profession, slot)->spells.size() >= std::size_t(kRows))
+        plan.box3Row13 = true;
+}
+
+bool selectList(PlanState &plan, int slot)
+{
+    if (slot < 1 || slot > kSlots)
+        return false;
+    const bool changed = plan.selected != slot;
+    plan.selected = slot;
+    showList(plan, plan.profession, slot);
+    return changed;
+}
+
+bool newPlan(PlanState &plan, Profession profession)
+{
+    if (!professionInfo(profession))
+        return false;
+    plan.resistStep = 0;
+    plan.box3Row13 = false;
+    plan.level = 0;
+    plan.known.fill(1);
+    plan.listRow.fill(1);
+    plan.profession = profession;
+    plan.recorder.clear();
+    for (auto &entries : plan.spellgot)
+        entries.clear();
+
+    const bool changed = plan.selected != 1;
+    plan.selected = 1;
+    showList(plan, profession, 1);
+
+    // Every row starts gray but those a new character knows or can reach with one research.
+    for (int slot = 1; slot <= kSlots; ++slot) {
+        auto &colours = plan.rowColour[slot - 1];
+        colours.fill(RowColour::Gray);
+        if (const SpellList *list = spellList(profession, slot))
+            for (std::size_t r = 0; r < list->spells.size(); ++r)
+                colours[r] = rowColourFor(list->spells[r].level, 1);
+    }
+    return changed;
+}
+
+} // namespace quillmark

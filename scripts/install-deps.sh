@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Installs the Debian packages Quillmark needs to build, run and test.
+# Usage: scripts/install-deps.sh [build|test]
+set -euo pipefail
+
+build_pkgs=(cmake g++ make qt6-base-dev qt6-multimedia-dev fonts-liberation
+            libgtest-dev libgmock-dev libbenchmark-dev xdg-utils)
+test_pkgs=(clang libclang-rt-14-dev xvfb xdotool openbox imagemagick
+           pulseaudio pulseaudio-utils sox cups printer-driver-cups-pdf poppler-utils)
+
+pkgs=("${build_pkgs[@]}")
+if [ "${1:-build}" = test ]; then
+    pkgs+=("${test_pkgs[@]}")
+fi
+
+missing=()
+for p in "${pkgs[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "Installing: ${missing[*]}"
+sudo=""
+[ "$(id -u)" -ne 0 ] && sudo="sudo"
+$sudo apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
