@@ -82,11 +82,12 @@ std::optional<QString> getText(QWidget *parent, const QString &title, const QStr
         Seam &s = seam();
         s.shown.push_back({Shown::Input, title, prompt, QMessageBox::NoIcon,
                            QMessageBox::Ok | QMessageBox::Cancel, proposed});
-        if (s.texts.empty())
-            return std::nullopt;
-        auto t = s.texts.front();
-        s.texts.pop_front();
-        return t;
+        std::optional<QString> text;
+        if (!s.texts.empty()) {
+            text.swap(s.texts.front());
+            s.texts.pop_front();
+        }
+        return text;
     }
     bool ok = false;
     const QString text = QInputDialog::getText(parent, title, forDisplay(prompt),

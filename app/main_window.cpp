@@ -123,6 +123,7 @@ MainWindow::MainWindow(SoundPlayer *sound, QWidget *parent) : QMainWindow(parent
     buildControls();
     buildMenus();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
+    setWindowFlag(Qt::WindowMaximizeButtonHint, false);
     Form_Load();
 }
 
@@ -135,7 +136,9 @@ void MainWindow::buildControls()
 {
     m_form = new QWidget(this);
     m_form->setObjectName(QStringLiteral("Form"));
-    m_form->setFixedSize(390, 285);
+    // The design's client area is 390 x 285, but the help line below y 272 needs two lines for
+    // its longer texts; the form is as tall as the background picture so that none is cut off.
+    m_form->setFixedSize(390, 304);
     {
         QPalette p = m_form->palette();
         p.setColor(QPalette::Window, kBackground);

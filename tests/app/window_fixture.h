@@ -1,0 +1,116 @@
+#pragma once
+
+#include "app/dialogs.h"
+#include "app/main_window.h"
+#include "io/sound.h"
+#include "qt_printers.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+
+// Remembers every sound the window asks for.
+struct SoundLog : quillmark::SoundPlayer {
+    QStringList paths;
+    void play(const QString &path) override { paths << path; }
+};
+
+// A fresh window for every test, on a Wine prefix of its own (empty unless the test writes an
+// engagego.ini into it), with every message box answered by the dialogs' test seam.
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(prefix.isValid());
+        qputenv("WINEPREFIX", prefix.path().toUtf8());
+    }
+    void TearDown() override { window.reset(); }
+
+    quillmark::MainWindow &open()
+    {
+        window = std::make_unique<quillmark::MainWindow>(&sound);
+        window->show();
+        return *window;
+    }
+    void writeIni(const QByteArray &content)
+    {
+        QDir(prefix.path()).mkpath(QStringLiteral("drive_c/windows"));
+        QFile f(prefix.filePath(QStringLiteral("drive_c/windows/engagego.ini")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(content);
+    }
+
+    template <typename T = QWidget> T *get(const QString &name) const
+    {
+        T *w = window->findChild<T *>(name);
+        EXPECT_NE(w, nullptr) << name.toStdString();
+        return w;
+    }
+    QLabel *label(const QString &name) const { return get<QLabel>(name); }
+    QString text(const QString &name) const { return label(name)->text(); }
+    QRadioButton *check(int n) const { return get<QRadioButton>(QStringLiteral("ListCheck%1").arg(n)); }
+    QAction *action(const QString &name) const { return get<QAction>(name); }
+    QComboBox *infobox() const { return get<QComboBox>(QStringLiteral("Infobox")); }
+    QStringList infoboxLines() const
+    {
+        QStringList lines;
+        for (int i = 0; i < infobox()->count(); ++i)
+            lines << infobox()->itemText(i);
+        return lines;
+    }
+    QStringList listEntries(const QString &name) const
+    {
+        QStringList out;
+        auto *box = get<QListWidget>(name);
+        for (int i = 0; i < box->count(); ++i)
+            out << box->item(i)->text();
+        return out;
+    }
+    static QColor colour(const QWidget *w) { return w->palette().color(QPalette::WindowText); }
+    QColor colour(const QString &name) const { return colour(get(name)); }
+    QString spell(int box, int row) const { return text(QStringLiteral("SB%1Spell1(%2)").arg(box).arg(row)); }
+    QString req(int box, int row) const { return text(QStringLiteral("SB%1Req1(%2)").arg(box).arg(row)); }
+    QColor rowColour(int box, int row) const
+    {
+        const QColor c = colour(QStringLiteral("SB%1Spell1(%2)").arg(box).arg(row));
+        EXPECT_EQ(c, colour(QStringLiteral("SB%1Req1(%2)").arg(box).arg(row)));
+        return c;
+    }
+    // The one spell box on show at the display position; 0 when none or more than one is.
+    int shownBox() const
+    {
+        int shown = 0;
+        for (int b = 1; b <= 5; ++b) {
+            QWidget *box = get(QStringLiteral("SpellBox%1").arg(b));
+            if (box->isVisible() && box->pos() == QPoint(232, 24))
+                shown = shown ? -1 : b;
+        }
+        return shown < 0 ? 0 : shown;
+    }
+    void click(QWidget *w, QPoint at = {}) { QTest::mouseClick(w, Qt::LeftButton, {}, at.isNull() ? w->rect().center() : at); }
+    void hover(QWidget *w)
+    {
+        QMouseEvent move(QEvent::MouseMove, QPointF(2, 2), w->mapToGlobal(QPointF(2, 2)),
+                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(w, &move);
+    }
+    void research() { click(label(QStringLiteral("Research"))); }
+
+    static inline const QColor gray{128, 128, 128};
+    static inline const QColor green{0, 128, 0};
+    static inline const QColor darkRed{192, 0, 0};
+    QColor windowText() const { return QApplication::palette().color(QPalette::WindowText); }
+
+    QTemporaryDir prefix;
+    SoundLog sound;
+    quillmark::dialogs::TestSeam dialogs;
+    std::unique_ptr<quillmark::MainWindow> window;
+};
