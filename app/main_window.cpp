@@ -1,13 +1,19 @@
 #include "app/main_window.h"
 
 #include "app/dialogs.h"
+#include "info/help_texts.h"
+#include "info/profession_info.h"
+#include "info/spell_advice.h"
 #include "io/game_dir.h"
+#include "io/launcher.h"
 #include "io/sound.h"
 #include "plan/research.h"
 #include "tables/experience.h"
+#include "tables/walls.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -63,6 +69,9 @@ void setBackground(QWidget *w, const QColor &c)
 }
 
 QString qs(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+QString qs(const std::string &s) { return QString::fromStdString(s); }
+
+QString programDirectory() { return QDir::toNativeSeparators(QCoreApplication::applicationDirPath()); }
 
 // Brings a list box in line with its record, touching only the entries that differ.
 template <typename T, typename ToText>
@@ -309,19 +318,19 @@ void MainWindow::buildMenus()
         {nullptr, nullptr, {}, false, nullptr, nullptr},
     };
     static const Item guides[] = {
-        {"GeneralClericGuide", "General Guide to Clericing", {}, true, nullptr, nullptr},
+        {"GeneralClericGuide", "General Guide to Clericing", {}, true, &MainWindow::GeneralClericGuide_Click, nullptr},
         {"GeneralMentGuide", "General Guide to Mentalists", {}, false, nullptr, nullptr},
         {"GeneralArcGuide", "General Guide to Arcanists", {}, false, nullptr, nullptr},
         {"GeneralGuideMage", "General Guide to Magicians", {}, false, nullptr, nullptr},
         {nullptr, nullptr, {}, false, nullptr, nullptr},
     };
     static const Item information[] = {
-        {"InfoProfession", "&Profession", Qt::CTRL | Qt::Key_P, true, nullptr, nullptr},
-        {"infolist", "Spell &List", Qt::CTRL | Qt::Key_L, true, nullptr, nullptr},
+        {"InfoProfession", "&Profession", Qt::CTRL | Qt::Key_P, true, &MainWindow::InfoProfession_Click, nullptr},
+        {"infolist", "Spell &List", Qt::CTRL | Qt::Key_L, true, &MainWindow::infolist_Click, nullptr},
         {"InfoListen", "&Hear Spell", Qt::CTRL | Qt::Key_H, true, nullptr, nullptr},
-        {"Infostats", "&Stats", Qt::CTRL | Qt::Key_S, true, nullptr, nullptr},
-        {"rapid", "&Rapid", Qt::CTRL | Qt::Key_R, true, nullptr, nullptr},
-        {"Infowalls", "&Walls and Ruins", Qt::CTRL | Qt::Key_W, true, nullptr, nullptr},
+        {"Infostats", "&Stats", Qt::CTRL | Qt::Key_S, true, &MainWindow::Infostats_Click, nullptr},
+        {"rapid", "&Rapid", Qt::CTRL | Qt::Key_R, true, &MainWindow::rapid_Click, nullptr},
+        {"Infowalls", "&Walls and Ruins", Qt::CTRL | Qt::Key_W, true, &MainWindow::Infowalls_Click, nullptr},
         {"Infospell", "Info on &Spell", Qt::CTRL | Qt::Key_I, false, nullptr, nullptr},
         {"Fileview", "&View Spell", Qt::CTRL | Qt::Key_V, false, nullptr, nullptr},
         {"Infoguide", "&Guides", {}, true, nullptr, guides},
@@ -336,15 +345,15 @@ void MainWindow::buildMenus()
         {nullptr, nullptr, {}, false, nullptr, nullptr},
     };
     static const Item help[] = {
-        {"HelpHow", "&How to use this program", {}, true, nullptr, nullptr},
-        {"helphacks", "What can i do about &hackers?", {}, true, nullptr, nullptr},
-        {"HelpSuck", "&Why do I suck at Magestorm?", {}, true, nullptr, nullptr},
-        {"HelpLingo", "&Magestorm Lingo", {}, true, nullptr, nullptr},
+        {"HelpHow", "&How to use this program", {}, true, &MainWindow::HelpHow_Click, nullptr},
+        {"helphacks", "What can i do about &hackers?", {}, true, &MainWindow::helphacks_Click, nullptr},
+        {"HelpSuck", "&Why do I suck at Magestorm?", {}, true, &MainWindow::HelpSuck_Click, nullptr},
+        {"HelpLingo", "&Magestorm Lingo", {}, true, &MainWindow::HelpLingo_Click, nullptr},
         {"helpsep", "-", {}, true, nullptr, nullptr},
-        {"HelpAbout", "&About", {}, true, nullptr, nullptr},
-        {"Notes", "&Note", {}, true, nullptr, nullptr},
-        {"ms2", "Magestorm &2?", {}, true, nullptr, nullptr},
-        {"nextver", "Next &Version", {}, true, nullptr, nullptr},
+        {"HelpAbout", "&About", {}, true, &MainWindow::HelpAbout_Click, nullptr},
+        {"Notes", "&Note", {}, true, &MainWindow::Notes_Click, nullptr},
+        {"ms2", "Magestorm &2?", {}, true, &MainWindow::ms2_Click, nullptr},
+        {"nextver", "Next &Version", {}, true, &MainWindow::nextver_Click, nullptr},
         {"helpweb", "We&b Sites", {}, true, nullptr, webSites},
         {nullptr, nullptr, {}, false, nullptr, nullptr},
     };
@@ -384,6 +393,12 @@ void MainWindow::buildMenus()
 QAction *MainWindow::action(const char *name) const
 {
     return findChild<QAction *>(QLatin1String(name));
+}
+
+void MainWindow::setPlan(const PlanState &plan)
+{
+    m_plan = plan;
+    render();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -616,6 +631,61 @@ void MainWindow::Infobox_Click() { setHelp(kInfoboxHelp); }
 void MainWindow::Infobox_DropDown() { playClick(); }
 
 // ---------------------------------------------------------------------------------------------
+// Reference screens. They read the profession and the selected list and change nothing.
+
+template <typename Texts> void MainWindow::showBoxes(const Texts &texts)
+{
+    // One box after the other, each after the one before is closed.
+    for (const auto &text : texts)
+        dialogs::information(this, qs(text));
+}
+
+void MainWindow::Infowalls_Click()
+{
+    const std::string_view walls = wallsText(professionName(m_plan.profession));
+    if (!walls.empty())
+        dialogs::information(this, qs(walls));
+}
+
+void MainWindow::infolist_Click()
+{
+    showBoxes(info::spellListAdvice(professionName(m_plan.profession), m_plan.selected));
+}
+
+void MainWindow::rapid_Click() { dialogs::information(this, qs(info::rapidText())); }
+
+void MainWindow::InfoProfession_Click() { showBoxes(info::professionBoxes(professionName(m_plan.profession))); }
+
+void MainWindow::Infostats_Click()
+{
+    dialogs::information(this, qs(info::statsIntro()));
+    dialogs::information(this, qs(info::statsList()));
+    const std::string_view advice = info::statAdvice(professionName(m_plan.profession));
+    if (!advice.empty())
+        dialogs::information(this, qs(advice));
+    dialogs::information(this, qs(info::statsCathedral()));
+    if (dialogs::question(this, qs(info::statsQuestion())) == dialogs::Answer::Yes)
+        openDefault(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("stats.htm")));
+}
+
+void MainWindow::openDocumentInEditor(const QString &document)
+{
+    const QString path = QDir(QCoreApplication::applicationDirPath()).filePath(document);
+    if (!openInEditor(path))
+        dialogs::information(this, editorFailureMessage(document, programDirectory()));
+}
+
+void MainWindow::GeneralClericGuide_Click() { openDocumentInEditor(QStringLiteral("guidec.txt")); }
+void MainWindow::HelpSuck_Click() { openDocumentInEditor(QStringLiteral("suck.txt")); }
+void MainWindow::HelpHow_Click() { showBoxes(info::howToUseBoxes()); }
+void MainWindow::helphacks_Click() { dialogs::information(this, qs(info::hackersText())); }
+void MainWindow::HelpLingo_Click() { showBoxes(info::lingoBoxes()); }
+void MainWindow::HelpAbout_Click() { showBoxes(info::aboutBoxes()); }
+void MainWindow::Notes_Click() { dialogs::information(this, qs(info::noteText())); }
+void MainWindow::ms2_Click() { dialogs::information(this, qs(info::sequelText())); }
+void MainWindow::nextver_Click() { dialogs::information(this, qs(info::nextVersionText())); }
+
+// ---------------------------------------------------------------------------------------------
 // Sound and help line
 
 void MainWindow::playClick() { m_sound->play(soundPath(m_gameDir, kClickSound)); }
@@ -792,7 +862,7 @@ void MainWindow::render()
 
     syncList(m_recorder, d.recorder, p.recorder, [](int slot) { return QString::number(slot); });
     for (int s = 0; s < kSlots; ++s)
-        syncList(m_spellgot[s], d.spellgot[s], p.spellgot[s], qs);
+        syncList(m_spellgot[s], d.spellgot[s], p.spellgot[s], [](std::string_view e) { return qs(e); });
 
     d = p;
     m_drawnOnce = true;

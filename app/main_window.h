@@ -40,6 +40,8 @@ public:
     ~MainWindow() override;
 
     const PlanState &plan() const { return m_plan; }
+    // Puts a whole plan in place, as it was saved from plan(), and draws it.
+    void setPlan(const PlanState &plan);
     QString gameDirectory() const { return m_gameDir; }
 
     // ---- Start-up ----
@@ -101,6 +103,22 @@ public:
     void Infobox_Click();
     void Infobox_DropDown();
 
+    // ---- Reference screens ----
+    void Infowalls_Click();
+    void infolist_Click();
+    void rapid_Click();
+    void InfoProfession_Click();
+    void Infostats_Click();
+    void GeneralClericGuide_Click();
+    void HelpSuck_Click();
+    void HelpHow_Click();
+    void helphacks_Click();
+    void HelpLingo_Click();
+    void HelpAbout_Click();
+    void Notes_Click();
+    void ms2_Click();
+    void nextver_Click();
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -120,6 +138,8 @@ private:
     QString helpTextFor(QObject *watched) const;
     void resetInfobox(const QStringList &lines);
     void render();
+    template <typename Texts> void showBoxes(const Texts &texts);
+    void openDocumentInEditor(const QString &document);
 
     PlanState m_plan;
     QString m_gameDir;

@@ -1,0 +1,193 @@
+#include "window_fixture.h"
+
+#include "info/help_texts.h"
+#include "info/profession_info.h"
+#include "info/spell_advice.h"
+#include "io/launcher.h"
+#include "tables/walls.h"
+
+#include <QDir>
+
+using namespace quillmark;
+using dialogs::Answer;
+
+namespace {
+
+template <typename Texts> std::vector<QString> qtexts(const Texts &texts)
+{
+    std::vector<QString> out;
+    for (const auto &t : texts)
+        out.push_back(QString::fromUtf8(t.data(), qsizetype(t.size())));
+    return out;
+}
+
+} // namespace
+
+class ReferenceTest : public WindowTest {
+protected:
+    // The boxes the window showed, each checked to be a plain information box.
+    std::vector<QString> infoBoxes() const
+    {
+        std::vector<QString> out;
+        for (const auto &s : dialogs.shown()) {
+            EXPECT_EQ(s.title, "Quillmark");
+            if (s.kind == dialogs::Shown::Information) {
+                EXPECT_EQ(s.icon, QMessageBox::NoIcon);
+                EXPECT_EQ(s.buttons, QMessageBox::Ok);
+            }
+            out.push_back(s.text);
+        }
+        return out;
+    }
+    std::vector<QUrl> opened;
+    ScopedUrlOpener opener{[this](const QUrl &url) {
+        opened.push_back(url);
+        return true;
+    }};
+};
+
+TEST_F(ReferenceTest, HelpItemsShowTheirBoxesInOrder)
+{
+    open();
+    struct Case {
+        const char *action;
+        std::vector<QString> boxes;
+    } cases[] = {
+        {"HelpHow", qtexts(info::howToUseBoxes())},
+        {"helphacks", {QString::fromStdString(info::hackersText())}},
+        {"HelpLingo", qtexts(info::lingoBoxes())},
+        {"HelpAbout", qtexts(info::aboutBoxes())},
+        {"Notes", {QString::fromStdString(info::noteText())}},
+        {"ms2", {QString::fromStdString(info::sequelText())}},
+        {"nextver", {QString::fromStdString(info::nextVersionText())}},
+        {"rapid", qtexts(std::vector{info::rapidText()})},
+    };
+    const std::size_t counts[] = {2, 1, 3, 4, 1, 1, 1, 1};
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        dialogs.clear();
+        action(QLatin1String(cases[i].action))->trigger();
+        EXPECT_EQ(infoBoxes(), cases[i].boxes) << cases[i].action;
+        EXPECT_EQ(infoBoxes().size(), counts[i]) << cases[i].action;
+    }
+    // The same whatever plan is current.
+    action("FileNewArcanist")->trigger();
+    research();
+    dialogs.clear();
+    action("HelpLingo")->trigger();
+    EXPECT_EQ(infoBoxes(), qtexts(info::lingoBoxes()));
+}
+
+TEST_F(ReferenceTest, SpellListAdviceFollowsTheSelectedList)
+{
+    open();
+    struct Case {
+        const char *plan;
+        int slot;
+        const char *profession;
+    } cases[] = {
+        {"FileNewMagician", 1, "Magician"}, {"FileNewMagician", 3, "Magician"},
+        {"FileNewCleric", 5, "Cleric"},     {"FileNewCleric", 2, "Cleric"},
+        {"FileNewMentalist", 4, "Mentalist"}, {"FileNewArcanist", 1, "Arcanist"},
+    };
+    for (const Case &c : cases) {
+        action(QLatin1String(c.plan))->trigger();
+        click(label(QStringLiteral("List%1").arg(c.slot)));
+        dialogs.clear();
+        action("infolist")->trigger();
+        const auto expected = qtexts(info::spellListAdvice(c.profession, c.slot));
+        EXPECT_FALSE(expected.empty());
+        EXPECT_EQ(infoBoxes(), expected) << c.profession << " " << c.slot;
+    }
+    // Elemental Shields takes four boxes.
+    action("FileNewMagician")->trigger();
+    click(label("List3"));
+    dialogs.clear();
+    action("infolist")->trigger();
+    EXPECT_EQ(dialogs.shown().size(), 4u);
+
+    // No fifth list outside a Cleric plan, and nothing without a profession.
+    PlanState plan = window->plan();
+    plan.selected = 5;
+    window->setPlan(plan);
+    dialogs.clear();
+    action("infolist")->trigger();
+    EXPECT_TRUE(dialogs.shown().empty());
+    window->setPlan(PlanState{});
+    action("infolist")->trigger();
+    action("InfoProfession")->trigger();
+    action("Infowalls")->trigger();
+    EXPECT_TRUE(dialogs.shown().empty());
+}
+
+TEST_F(ReferenceTest, ProfessionAndWallsOfEveryProfession)
+{
+    open();
+    for (const char *p : {"Magician", "Cleric", "Mentalist", "Arcanist"}) {
+        action(QStringLiteral("FileNew") + QLatin1String(p))->trigger();
+        dialogs.clear();
+        action("InfoProfession")->trigger();
+        EXPECT_EQ(infoBoxes(), qtexts(info::professionBoxes(p))) << p;
+        EXPECT_EQ(dialogs.shown().size(), 2u);
+        dialogs.clear();
+        action("Infowalls")->trigger();
+        EXPECT_EQ(infoBoxes(), qtexts(std::vector{wallsText(p)})) << p;
+    }
+    // Walls depend on the profession only.
+    for (int i = 0; i < 12; ++i)
+        research();
+    dialogs.clear();
+    action("Infowalls")->trigger();
+    EXPECT_EQ(infoBoxes(), qtexts(std::vector{wallsText("Arcanist")}));
+}
+
+TEST_F(ReferenceTest, StatsSeriesAndItsQuestion)
+{
+    open();
+    const QString statsFile = QDir(QCoreApplication::applicationDirPath()).filePath("stats.htm");
+    for (Answer answer : {Answer::Yes, Answer::No, Answer::Cancel}) {
+        dialogs.clear();
+        opened.clear();
+        for (int i = 0; i < 4; ++i)
+            dialogs.queueAnswer(Answer::Ok);
+        dialogs.queueAnswer(answer);
+        action("Infostats")->trigger();
+        const auto boxes = infoBoxes();
+        ASSERT_EQ(boxes.size(), 5u);
+        EXPECT_EQ(boxes[0], qtexts(std::vector{info::statsIntro()})[0]);
+        EXPECT_EQ(boxes[1], qtexts(std::vector{info::statsList()})[0]);
+        EXPECT_EQ(boxes[2], qtexts(std::vector{info::statAdvice("Magician")})[0]);
+        EXPECT_EQ(boxes[3], qtexts(std::vector{info::statsCathedral()})[0]);
+        const auto &q = dialogs.shown()[4];
+        EXPECT_EQ(q.kind, dialogs::Shown::Question);
+        EXPECT_EQ(q.icon, QMessageBox::Question);
+        EXPECT_EQ(q.buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        if (answer == Answer::Yes) {
+            ASSERT_EQ(opened.size(), 1u);
+            EXPECT_EQ(opened[0], QUrl::fromLocalFile(statsFile));
+        } else {
+            EXPECT_TRUE(opened.empty());
+        }
+    }
+    // Without a profession only the advice box is left out.
+    window->setPlan(PlanState{});
+    dialogs.clear();
+    action("Infostats")->trigger();
+    EXPECT_EQ(dialogs.shown().size(), 4u);
+    EXPECT_EQ(dialogs.shown().back().kind, dialogs::Shown::Question);
+}
+
+TEST_F(ReferenceTest, GuideThatCannotBeOpenedSaysWhere)
+{
+    open();
+    QTemporaryDir emptyBin;
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", emptyBin.path().toUtf8());
+    action("GeneralClericGuide")->trigger();
+    action("HelpSuck")->trigger();
+    qputenv("PATH", path);
+    const QString dir = QDir::toNativeSeparators(QCoreApplication::applicationDirPath());
+    EXPECT_EQ(infoBoxes(), (std::vector<QString>{
+                               "Error, either the file guidec.txt isnt located in " + dir + " or cant find notepad.",
+                               "Error, either the file suck.txt isnt located in " + dir + " or cant find notepad.",
+                           }));
+}
