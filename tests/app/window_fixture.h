@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -17,10 +18,22 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-// Remembers every sound the window asks for.
+// Remembers every sound the window asks for, and when (ms since the log was made).
 struct SoundLog : quillmark::SoundPlayer {
+    SoundLog() { clock.start(); }
     QStringList paths;
-    void play(const QString &path) override { paths << path; }
+    QList<qint64> times;
+    QElapsedTimer clock;
+    void play(const QString &path) override
+    {
+        paths << path;
+        times << clock.elapsed();
+    }
+    void clear()
+    {
+        paths.clear();
+        times.clear();
+    }
 };
 
 // A fresh window for every test, on a Wine prefix of its own (empty unless the test writes an

@@ -1,0 +1,320 @@
+#include "io/hear_spell.h"
+
+#include "io/game_dir.h"
+#include "io/sound.h"
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+#include <algorithm>
+#include <cmath>
+
+namespace quillmark {
+namespace {
+
+constexpr HearSound play(std::string_view file) { return {0, file, 1}; }
+constexpr HearSound after(double seconds, std::string_view file) { return {seconds, file, 1}; }
+constexpr HearSound repeat(int times, double seconds, std::string_view file)
+{
+    return {seconds, file, times};
+}
+
+constexpr HearEntry sounds(Profession p, int slot, std::string_view caption, HearSequence s)
+{
+    return {p, slot, false, caption, HearEntry::Sounds, {}, false, s, {}};
+}
+constexpr HearEntry anyRow(Profession p, int slot, HearSequence s)
+{
+    return {p, slot, true, {}, HearEntry::Sounds, {}, false, s, {}};
+}
+constexpr HearEntry ask(Profession p, int slot, std::string_view caption, std::string_view text,
+                        HearSequence yes, HearSequence no)
+{
+    return {p, slot, false, caption, HearEntry::Question, text, true, yes, no};
+}
+constexpr HearEntry askYesNo(Profession p, int slot, std::string_view caption,
+                             std::string_view text, HearSequence yes, HearSequence no)
+{
+    return {p, slot, false, caption, HearEntry::Question, text, false, yes, no};
+}
+constexpr HearEntry tell(Profession p, int slot, std::string_view caption, std::string_view text)
+{
+    return {p, slot, false, caption, HearEntry::Message, text, false, {}, {}};
+}
+
+constexpr Profession M = Profession::Magician;
+constexpr Profession C = Profession::Cleric;
+constexpr Profession A = Profession::Arcanist;
+
+// The game's own file names, letter case as the game's scripts spell them. Each question offers
+// the spell of the cursor row and the one of the row before it.
+constexpr HearEntry kTable[] = {
+    // Magician, Fire Law
+    sounds(M, 1, "Burn", {play("\\firarroa.wav"), after(0.5, "\\firarrob.wav")}),
+    sounds(M, 1, "Fire Arrow 1", {play("\\firarroa.wav"), after(0.5, "\\firarrob.wav")}),
+    sounds(M, 1, "Fire Arrow 2",
+           {play("\\firarroa.wav"), after(0.5, "\\firarrob.wav"), after(0.01, "\\firarrob.wav")}),
+    sounds(M, 1, "Fire Bolt 1", {play("\\firbolt1.wav"), after(0.38, "\\firbolt2.wav")}),
+    sounds(M, 1, "Fire Bolt 2", {play("\\firbolt1.wav"), after(0.5, "\\firbolt2.wav")}),
+    sounds(M, 1, "Fire Bolt 3", {play("\\firbolt1.wav"), after(0.68, "\\firbolt2.wav")}),
+    sounds(M, 1, "Fire Ball 1", {play("\\firebal1.wav"), after(0.9, "\\firebal2.wav")}),
+    sounds(M, 1, "Fire Storm",
+           {play("\\manstrm.wav"), after(0.8, "\\vdball2.wav"), repeat(3, 0.1, "\\vdball2.wav"),
+            after(0.3, "\\vdball2.wav"), after(0.5, "\\burning.wav")}),
+    sounds(M, 1, "Fire Ball 2", {play("\\firebal1.wav"), after(0.9, "\\firebal2.wav")}),
+    sounds(M, 1, "Fire Tempest", {play("\\firbolt1.wav"), after(0.6, "\\vdball2.wav")}),
+    sounds(M, 1, "Maelstrom",
+           {play("\\manstrm.wav"), after(0.8, "\\vdball2.wav"), repeat(3, 0.1, "\\vdball2.wav"),
+            after(0.3, "\\vdball2.wav")}),
+    // Magician, Earth Law
+    sounds(M, 2, "Sharp Edges", {play("\\sedges1.wav"), after(0.5, "\\sedges2.wav")}),
+    sounds(M, 2, "Stone Fist 1", {play("\\stnfist1.wav"), after(0.5, "\\stnfist2.wav")}),
+    sounds(M, 2, "Stone Fist 2",
+           {play("\\stnfist1.wav"), after(0.5, "\\stnfist2.wav"), after(0.1, "\\stnfist2.wav")}),
+    sounds(M, 2, "Stone Bolt 1", {play("\\icebolt1.wav"), after(0.45, "\\icebolt2.wav")}),
+    sounds(M, 2, "Stone Bolt 2", {play("\\icebolt1.wav"), after(0.65, "\\icebolt2.wav")}),
+    sounds(M, 2, "Stone Bolt 3", {play("\\icebolt1.wav"), after(0.85, "\\icebolt2.wav")}),
+    sounds(M, 2, "Sharpnel Ball 1", {play("\\firebal1.wav"), after(0.9, "\\shrap2.wav")}),
+    sounds(M, 2, "Boulder", {play("\\bolder1.wav"), after(1.2, "\\bolder2.wav")}),
+    sounds(M, 2, "Sharpnel Ball 2", {play("\\firebal1.wav"), after(0.9, "\\shrap2.wav")}),
+    sounds(M, 2, "Tornado", {play("\\tornado1.wav"), after(1.2, "\\tornado2.wav")}),
+    // Magician, Elemental Shields
+    anyRow(M, 3, {play("\\CLERRUNE.wav")}),
+    // Magician, Ice Law
+    sounds(M, 4, "Ice Dart", {play("\\icedrta.wav"), after(0.6, "\\icedrtb.wav")}),
+    sounds(M, 4, "Ice Dart 2",
+           {play("\\icedrta.wav"), after(0.6, "\\icedrtb.wav"), after(0.2, "\\icedrtb.wav")}),
+    sounds(M, 4, "Ice Bolt 1", {play("\\icebolt1.wav"), after(0.45, "\\icebolt2.wav")}),
+    ask(M, 4, "Ice Bolt 2",
+        "Wich spell do you want to hear?  Click yes for Wall of cold, No for Ice Bolt 2",
+        {play("\\wlocold.wav")}, {play("\\icebolt1.wav"), after(0.65, "\\icebolt2.wav")}),
+    sounds(M, 4, "Ice Bolt 3", {play("\\icebolt1.wav"), after(0.85, "\\icebolt2.wav")}),
+    ask(M, 4, "Coldball 1",
+        "Wich spell do you want to hear?  Click yes for wall of ice, No for coldball 1",
+        {play("\\wloice.wav")}, {play("\\cldball1.wav"), after(1.2, "\\cldball2.wav")}),
+    sounds(M, 4, "Ice Storm", {play("\\blizzrd1.wav"), after(1, "\\blizzrd2.wav")}),
+    sounds(M, 4, "Coldball 2", {play("\\cldball1.wav"), after(1.2, "\\cldball2.wav")}),
+    sounds(M, 4, "Ice Blizzard", {play("\\blizzrd1.wav"), after(1, "\\blizzrd2.wav")}),
+    sounds(M, 4, "White Death", {play("\\blizzrd1.wav"), after(1, "\\blizzrd2.wav")}),
+
+    // Cleric, Lifegiving
+    sounds(C, 1, "Lifegiving", {play("\\life2.wav")}),
+    sounds(C, 1, "Call Dead", {play("\\calldead.wav")}),
+    // Cleric, Protections
+    anyRow(C, 2, {play("\\clerrune.wav")}),
+    // Cleric, Concussions Ways
+    sounds(C, 3, "Healing 1", {play("\\clerrune.wav")}),
+    sounds(C, 3, "Heal other 1", {play("\\Life1.wav")}),
+    ask(C, 3, "Heal other 3",
+        "Wich spell do you want to hear?  Yes for Healing 3, No for Heal other 3",
+        {play("\\clerrune.wav")}, {play("\\Life1.wav")}),
+    sounds(C, 3, "Healing 5", {play("\\clerrune.wav")}),
+    sounds(C, 3, "Heal other 5", {play("\\Life1.wav")}),
+    sounds(C, 3, "Healing 7", {play("\\clerrune.wav")}),
+    sounds(C, 3, "Heal other 7", {play("\\Life1.wav")}),
+    sounds(C, 3, "Full Heal", {play("\\life1.wav")}),
+    // Cleric, Wounding
+    sounds(C, 4, "Wounding 1", {play("\\wnding1.wav"), after(0.5, "\\wnding2.wav")}),
+    ask(C, 4, "Wounding 2",
+        "What spell do you want to hear? Click Yes for cramp, No for Wounding 2",
+        {play("\\clertar1.wav")},
+        {play("\\wnding1.wav"), after(0.5, "\\wnding2.wav"), after(0.1, "\\wnding2.wav")}),
+    sounds(C, 4, "Bleeding 1", {play("\\bleed2.wav"), repeat(4, 0.9, "\\groan.wav")}),
+    ask(C, 4, "Fracture",
+        "What spell do you want to hear? Click Yes for fracture, No for Wounding 3",
+        {play("\\fracture.wav")}, {play("\\wnding1.wav"), after(0.5, "\\wnding2.wav")}),
+    sounds(C, 4, "Bleeding 2", {play("\\bleed2.wav"), repeat(8, 0.9, "\\groan.wav")}),
+    sounds(C, 4, "Wounding 4", {play("\\wnding1.wav"), after(0.5, "\\wnding2.wav")}),
+    ask(C, 4, "Bleeding 3",
+        "What spell do you want to hear? Click Yes for bleeding 3, No for paralysis",
+        {play("\\bleed2.wav"), repeat(14, 0.9, "\\groan.wav")}, {play("\\clertar1.wav")}),
+    sounds(C, 4, "Wounding Triad",
+           {play("\\wnding1.wav"), after(0.5, "\\wnding2.wav"), after(0.01, "\\wnding2.wav"),
+            after(0.01, "\\wnding2.wav"), after(0.1, "\\wnding2.wav")}),
+    sounds(C, 4, "Death Knell", {play("\\wnding1.wav"), after(0.9, "\\wnding2.wav")}),
+    // Cleric, Barrier Law; the Dispell spells make no sound of their own.
+    sounds(C, 5, "Airwall", {play("\\airwall.wav")}),
+    sounds(C, 5, "Water Wall", {play("\\wterwall.wav")}),
+    sounds(C, 5, "Woodwall", {play("\\woodwall.wav")}),
+    sounds(C, 5, "Earth Wall", {play("\\erthwall.wav")}),
+    sounds(C, 5, "Icewall", {play("\\icewall.wav")}),
+    sounds(C, 5, "Stonewall", {play("\\stonwall.wav")}),
+
+    // Arcanist, Void Law. At the first row nothing has been researched that has a sound.
+    tell(A, 1, "Void Spike 1", "Cant hear spell, no spell researched"),
+    ask(A, 1, "Void Wall",
+        "Wich spell do you want to hear?  Press yes for void spike 1, no for voidwall",
+        {play("\\vdspk1.wav"), after(0.5, "\\vdspk2.wav")}, {play("\\manabal1.wav")}),
+    sounds(A, 1, "Void Spike 2",
+           {play("\\vdspk1.wav"), after(0.5, "\\vdspk2.wav"), after(0.01, "\\vdspk2.wav")}),
+    sounds(A, 1, "Void Bolt 1", {play("\\vdbolt1.wav"), after(0.5, "\\vdbolt2.wav")}),
+    sounds(A, 1, "Void Ball 1", {play("\\vdball1.wav"), after(1, "\\vdball2.wav")}),
+    sounds(A, 1, "Uttervoid", {play("\\utrvoid.wav")}),
+    // Arcanist, Mana Law
+    sounds(A, 2, "Manastrike 1", {play("\\manast1.wav"), after(0.5, "\\manast2.wav")}),
+    sounds(A, 2, "Manastrike 2",
+           {play("\\manast1.wav"), after(0.5, "\\manast2.wav"), after(0.01, "\\manast2.wav")}),
+    sounds(A, 2, "Manastrike 3",
+           {play("\\manast1.wav"), after(0.5, "\\manast2.wav"), after(0.01, "\\manast2.wav"),
+            after(0.01, "\\manast2.wav")}),
+    sounds(A, 2, "Mana Bolt 1", {play("\\manablt1.wav"), after(0.4, "\\manablt2.wav")}),
+    sounds(A, 2, "Mana Wall", {play("\\manabal1.wav")}),
+    sounds(A, 2, "Mana Bolt 2", {play("\\manablt1.wav"), after(0.5, "\\manablt2.wav")}),
+    askYesNo(A, 2, "Mana Ball 1",
+             "Wich spell do you want to hear?  Press yes for Mana Bolt 3, No for Mana Ball 1",
+             {play("\\manablt1.wav"), after(0.6, "\\manablt2.wav")},
+             {play("\\manabal1.wav"), after(1, "\\manabal2.wav")}),
+    sounds(A, 2, "Mana Ball 2", {play("\\manabal1.wav"), after(1, "\\manabal2.wav")}),
+    sounds(A, 2, "Manastorm", {play("\\manstrm.wav")}),
+    // Arcanist, Arcane Signs and Arcane Protection
+    anyRow(A, 3, {play("\\clerrune.wav")}),
+    anyRow(A, 4, {play("\\clerrune.wav")}),
+};
+
+QString qs(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+
+} // namespace
+
+std::span<const HearEntry> hearSpellTable() { return kTable; }
+
+const HearEntry *findHearEntry(Profession profession, int slot, std::string_view caption)
+{
+    for (const HearEntry &e : kTable)
+        if (e.profession == profession && e.slot == slot && (e.anyCaption || e.caption == caption))
+            return &e;
+    return nullptr;
+}
+
+QString hearSpellCaption(const PlanState &plan)
+{
+    const int slot = plan.selected;
+    if (slot < 1 || slot > kSlots)
+        return {};
+    const Spell *spell = plan.boxRow(slot, plan.listRow[slot - 1]);
+    return spell ? qs(spell->name) : QString();
+}
+
+QString missingGameDirectoryMessage()
+{
+    return QStringLiteral(
+        "The game's directory could not be found, so the spell cannot be heard. Quillmark looks "
+        "for it in the file engagego.ini in the Windows directory, so that file is missing or holds "
+        "false information, or the game is not installed.");
+}
+
+HearSpellPlayer::HearSpellPlayer(SoundPlayer &sound, Ask ask, Tell tell, QString gameDirectory)
+    : m_sound(sound)
+    , m_ask(std::move(ask))
+    , m_tell(std::move(tell))
+    , m_gameDirectory(std::move(gameDirectory))
+{
+}
+
+HearSpellPlayer::~HearSpellPlayer()
+{
+    // Waits still on the stack must not touch this object once their loops return.
+    *m_alive = false;
+    abort();
+}
+
+void HearSpellPlayer::hearSpell(const PlanState &plan)
+{
+    hearSpell(plan.profession, plan.selected, hearSpellCaption(plan));
+}
+
+void HearSpellPlayer::hearSpell(Profession profession, int slot, const QString &caption)
+{
+    if (m_gameDirectory.isEmpty()) {
+        m_tell(missingGameDirectoryMessage());
+        return;
+    }
+    if (const HearEntry *entry = findHearEntry(profession, slot, caption.toStdString()))
+        run(*entry);
+}
+
+bool HearSpellPlayer::run(const HearEntry &entry)
+{
+    switch (entry.kind) {
+    case HearEntry::Message:
+        m_tell(qs(entry.text));
+        return true;
+    case HearEntry::Sounds:
+        return playSequence(entry.yes);
+    case HearEntry::Question: {
+        const unsigned generation = m_generation;
+        const std::shared_ptr<bool> alive = m_alive;
+        const HearAnswer answer = m_ask(qs(entry.text), entry.withCancel);
+        // The question box runs its own event loop; the window may have closed meanwhile.
+        if (!*alive || generation != m_generation)
+            return false;
+        if (answer == HearAnswer::Yes)
+            return playSequence(entry.yes);
+        if (answer == HearAnswer::No)
+            return playSequence(entry.no);
+        return true;
+    }
+    }
+    return true;
+}
+
+bool HearSpellPlayer::playSequence(const HearSequence &sequence)
+{
+    const unsigned generation = m_generation;
+    for (const HearSound &sound : sequence) {
+        for (int i = 0; i < sound.times; ++i) {
+            // After a false return this object may be gone: leave without touching it.
+            if (sound.waitBefore > 0 && !timeout(sound.waitBefore))
+                return false;
+            if (generation != m_generation)
+                return false;
+            m_sound.play(resolveSoundFile(soundPath(m_gameDirectory, qs(sound.file))));
+        }
+    }
+    return true;
+}
+
+bool HearSpellPlayer::timeout(double seconds)
+{
+    const unsigned generation = m_generation;
+    const std::shared_ptr<bool> alive = m_alive;
+    const qint64 total = qint64(std::ceil(seconds * 1000.0));
+
+    QElapsedTimer clock;
+    clock.start();
+    QEventLoop loop;
+    QTimer timer;
+    timer.setSingleShot(true);
+    timer.setTimerType(Qt::PreciseTimer);
+    bool fired = false;
+    QObject::connect(&timer, &QTimer::timeout, &loop, [&] {
+        fired = true;
+        loop.quit();
+    });
+
+    m_loops.push_back(&loop);
+    bool completed = true;
+    for (qint64 left = total; left > 0; left = total - clock.elapsed()) {
+        fired = false;
+        timer.start(int(std::min<qint64>(left, INT_MAX)));
+        loop.exec();
+        if (!*alive)
+            return false;
+        // Ended by abort(), or by the application quitting, which exits every event loop and
+        // would make each further wait return at once.
+        if (!fired || generation != m_generation) {
+            completed = false;
+            break;
+        }
+    }
+    m_loops.erase(std::find(m_loops.begin(), m_loops.end(), &loop));
+    return completed;
+}
+
+void HearSpellPlayer::abort()
+{
+    ++m_generation;
+    for (QEventLoop *loop : m_loops)
+        loop->quit();
+}
+
+} // namespace quillmark

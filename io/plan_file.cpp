@@ -1,0 +1,183 @@
+#include "io/plan_file.h"
+
+#include <QDir>
+#include <QSaveFile>
+
+namespace quillmark {
+namespace {
+
+QString qs(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+
+const QLatin1String kLineEnd("\r\n");
+
+// Windows opens a device instead of a file for these names, whatever extension follows them.
+bool isDeviceName(const QString &cut)
+{
+    // Windows looks at the part before the first dot, without the blanks around it.
+    const QString base = cut.section(QLatin1Char('.'), 0, 0).trimmed().toUpper();
+    static const QStringList kDevices = {QStringLiteral("CON"),    QStringLiteral("PRN"),
+                                         QStringLiteral("AUX"),    QStringLiteral("NUL"),
+                                         QStringLiteral("CONIN$"), QStringLiteral("CONOUT$")};
+    if (kDevices.contains(base))
+        return true;
+    if (base.size() == 4 && (base.startsWith(QLatin1String("COM")) || base.startsWith(QLatin1String("LPT")))) {
+        const QChar d = base.at(3);
+        // COM0 to COM9 and the superscripts 1 to 3, which Windows treats as digits here.
+        return (d >= QLatin1Char('0') && d <= QLatin1Char('9')) || d == QChar(0x00B9)
+               || d == QChar(0x00B2) || d == QChar(0x00B3);
+    }
+    return false;
+}
+
+QString describe(QChar c)
+{
+    if (c.category() == QChar::Other_Control)
+        return QStringLiteral("a control character");
+    return QStringLiteral("the character %1").arg(c);
+}
+
+} // namespace
+
+QStringList researchLines(const PlanState &plan, const QString &indent)
+{
+    QStringList lines;
+    std::array<std::size_t, kSlots> used{};
+    int level = 0;
+    for (const int slot : plan.recorder) {
+        ++level;
+        QString caption;
+        QString spell;
+        if (slot >= 1 && slot <= kSlots) {
+            if (const SpellList *list = spellList(plan.profession, slot))
+                caption = qs(list->caption);
+            const auto &entries = plan.spellgot[slot - 1];
+            std::size_t &next = used[slot - 1];
+            if (next < entries.size())
+                spell = qs(entries[next]);
+            ++next;
+        }
+        lines << indent + QLatin1String("Level ") + QString::number(level) + QLatin1String("  -")
+                     + caption + QLatin1String("  -  ") + spell;
+    }
+    return lines;
+}
+
+QByteArray planFileText(const PlanState &plan, const QString &name)
+{
+    QString text = name + QLatin1String(" the ") + qs(professionName(plan.profession)) + kLineEnd;
+    for (const QString &line : researchLines(plan))
+        text += line + kLineEnd;
+    text += kLineEnd;
+    return text.toLatin1();
+}
+
+QStringList printoutLines(const PlanState &plan)
+{
+    const QString indent = QLatin1String(kPrintIndent);
+    QStringList lines{QString(), QString(), QString(), QString()};
+    lines << indent + qs(professionName(plan.profession));
+    lines << researchLines(plan, indent);
+    return lines;
+}
+
+QString printoutText(const PlanState &plan)
+{
+    QString text;
+    for (const QString &line : printoutLines(plan))
+        text += line + kLineEnd;
+    return text;
+}
+
+QString proposedPlanName(Profession profession)
+{
+    return cutPlanName(qs(professionName(profession)));
+}
+
+QString planNamePrompt(Profession profession)
+{
+    return QLatin1String("Name of ") + qs(professionName(profession))
+           + QLatin1String(":\rNote: this will be the name of the file");
+}
+
+QString cutPlanName(const QString &entered)
+{
+    qsizetype end = 0;
+    for (int n = 0; n < 8 && end < entered.size(); ++n) {
+        const bool pair = entered.at(end).isHighSurrogate() && end + 1 < entered.size()
+                          && entered.at(end + 1).isLowSurrogate();
+        end += pair ? 2 : 1;
+    }
+    return entered.left(end);
+}
+
+NameCheck checkPlanName(const QString &entered)
+{
+    const QString cut = cutPlanName(entered);
+    const QString fileName = cut + QLatin1String(".txt");
+    auto refuse = [&](const QString &why) {
+        return NameCheck{{}, QStringLiteral("The plan cannot be saved as \"%1\": %2. Please choose "
+                                            "another name.")
+                                 .arg(fileName, why)};
+    };
+
+    if (cut.trimmed().isEmpty())
+        return NameCheck{{}, QStringLiteral("The plan cannot be saved under a blank name. Please "
+                                            "enter a name.")};
+    static const QString kForbidden = QStringLiteral("\\/:*?\"<>|");
+    for (const QChar c : cut) {
+        if (kForbidden.contains(c) || c.category() == QChar::Other_Control)
+            return refuse(QStringLiteral("a file name cannot hold %1").arg(describe(c)));
+    }
+    if (cut.contains(QLatin1String("..")))
+        return refuse(QStringLiteral("a file name here cannot hold two dots in a row"));
+    if (isDeviceName(cut))
+        return refuse(QStringLiteral("Windows keeps the name %1 for a device")
+                          .arg(cut.section(QLatin1Char('.'), 0, 0).trimmed()));
+    return NameCheck{fileName, {}};
+}
+
+QString overwriteQuestion(const QString &fileName)
+{
+    return QLatin1String("The file ") + fileName
+           + QLatin1String(" allready exists, do you want to overwrite it?");
+}
+
+QString savedMessage(const QString &path)
+{
+    return QLatin1String("Saved as ") + QDir::toNativeSeparators(path);
+}
+
+QString planFilePath(const QString &programDir, const QString &fileName)
+{
+    return QDir(programDir).filePath(fileName);
+}
+
+WriteResult writePlanFile(const QString &path, const QByteArray &text)
+{
+    auto failed = [&](const QString &reason) {
+        return WriteResult{false, QStringLiteral("The plan could not be saved as %1: %2.")
+                                      .arg(QDir::toNativeSeparators(path), reason)};
+    };
+    // QSaveFile writes a temporary file beside the target and renames it over the target only
+    // when everything was written, so a failure never costs the player the plan saved before.
+    QSaveFile file(path);
+    // Unbuffered, so that a failing write (a full disk) shows at once rather than being lost in a
+    // flush.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return failed(file.errorString());
+    // A short write is not an error by itself; the next write then says why it cannot go on.
+    for (qsizetype done = 0; done < text.size();) {
+        const qint64 n = file.write(text.constData() + done, text.size() - done);
+        if (n <= 0) {
+            const QString reason = file.errorString();
+            file.cancelWriting();
+            return failed(reason);
+        }
+        done += n;
+    }
+    if (!file.commit())
+        return failed(file.errorString());
+    return WriteResult{true, {}};
+}
+
+} // namespace quillmark

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "plan/plan_state.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace quillmark {
+
+// The research lines of a plan, one per level in the order of the record, without line ends:
+// indent + "Level " + level + "  -" + list caption + "  -  " + spell. The list caption keeps its
+// two leading blanks, which gives "Level 1  -  Fire Law  -  Fire Arrow 1". Each slot has its own
+// counter into its record entries, so the second step on a slot takes its second entry.
+QStringList researchLines(const PlanState &plan, const QString &indent = {});
+
+// The indent of the research lines in a printout: eight blanks.
+inline constexpr const char *kPrintIndent = "        ";
+
+// The bytes of a plan file: "<name> the <profession>", the research lines, every line ending in
+// CR LF, then one more CR LF. The name is kept whole here; only the file name is cut. Single-byte
+// text (Latin-1); a character that has no byte becomes '?'.
+QByteArray planFileText(const PlanState &plan, const QString &name);
+
+// The printout, line by line: four empty lines, eight blanks and the profession, then the research
+// lines indented by eight blanks. The printer draws these one under another.
+QStringList printoutLines(const PlanState &plan);
+// The same lines as one text, every line ending in CR LF.
+QString printoutText(const PlanState &plan);
+
+// The name proposed in the name box: the first eight characters of the profession ("Mentalis").
+QString proposedPlanName(Profession profession);
+// The prompt of the name box; the CR separates its two lines.
+QString planNamePrompt(Profession profession);
+
+// Whether an entered name can name a plan file. Only the first eight characters become the file
+// name, and they must make a plain file name in the program directory on Windows and Linux alike.
+struct NameCheck {
+    QString fileName; // the cut name and ".txt" when the name is usable
+    QString error;    // otherwise why not, ready to show the player
+    bool ok() const { return error.isEmpty(); }
+};
+NameCheck checkPlanName(const QString &entered);
+
+// The first eight characters of a name; a character outside the Basic Multilingual Plane counts as
+// one and is never split.
+QString cutPlanName(const QString &entered);
+
+// The overwrite question, naming the file that would really be replaced ("Christop.txt").
+QString overwriteQuestion(const QString &fileName);
+// "Saved as " and the path, with the platform's own separators.
+QString savedMessage(const QString &path);
+
+QString planFilePath(const QString &programDir, const QString &fileName);
+
+struct WriteResult {
+    bool ok = false;
+    QString message; // names the file and the reason when ok is false
+};
+
+// Writes the whole text or nothing: the old file of that name stays as it was when anything fails,
+// and no partial file is left behind.
+WriteResult writePlanFile(const QString &path, const QByteArray &text);
+
+} // namespace quillmark

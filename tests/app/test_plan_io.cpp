@@ -1,0 +1,267 @@
+#include "window_fixture.h"
+
+#include "io/hear_spell.h"
+#include "io/launcher.h"
+#include "io/web_sites.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTimer>
+
+using namespace quillmark;
+using dialogs::Answer;
+
+namespace {
+
+QString programDir() { return QCoreApplication::applicationDirPath(); }
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A file in the program's folder that the test removes again.
+struct ProgramFile {
+    explicit ProgramFile(const QString &name) : path(QDir(programDir()).filePath(name)) { QFile::remove(path); }
+    ~ProgramFile()
+    {
+        QFile::remove(path);
+        QDir().rmdir(path);
+    }
+    QString path;
+};
+
+} // namespace
+
+class PlanIoTest : public WindowTest {
+protected:
+    void researchSlots(std::initializer_list<int> lists)
+    {
+        for (int slot : lists) {
+            click(label(QStringLiteral("List%1").arg(slot)));
+            research();
+        }
+    }
+};
+
+TEST_F(PlanIoTest, SaveWritesThePlanBesideTheProgram)
+{
+    open();
+    ProgramFile ann(QStringLiteral("Ann.txt"));
+    researchSlots({1, 1, 4});
+    dialogs.queueText(QStringLiteral("Ann"));
+    action("FileSave")->trigger();
+
+    ASSERT_GE(dialogs.shown().size(), 2u);
+    const auto &box = dialogs.shown()[0];
+    EXPECT_EQ(box.kind, dialogs::Shown::Input);
+    EXPECT_EQ(box.title, "Name");
+    EXPECT_EQ(box.text, "Name of Magician:\rNote: this will be the name of the file");
+    EXPECT_EQ(box.proposed, "Magician");
+    EXPECT_EQ(dialogs.shown()[1].text, "Saved as " + QDir::toNativeSeparators(ann.path));
+    EXPECT_EQ(readFile(ann.path), "Ann the Magician\r\n"
+                                  "Level 1  -  Fire Law  -  Fire Arrow 1\r\n"
+                                  "Level 2  -  Fire Law  -  Fire Arrow 2\r\n"
+                                  "Level 3  -  Ice Law  -  Ice Dart 2\r\n"
+                                  "\r\n");
+}
+
+TEST_F(PlanIoTest, OverwriteQuestionNamesTheCutFile)
+{
+    open();
+    ProgramFile file(QStringLiteral("Christop.txt"));
+    {
+        QFile f(file.path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("old plan\r\n");
+    }
+    research();
+    for (Answer answer : {Answer::No, Answer::Cancel, Answer::Yes}) {
+        dialogs.clear();
+        dialogs.queueText(QStringLiteral("Christopher"));
+        dialogs.queueAnswer(answer);
+        action("FileSave")->trigger();
+        ASSERT_GE(dialogs.shown().size(), 2u);
+        EXPECT_EQ(dialogs.shown()[1].text,
+                  "The file Christop.txt allready exists, do you want to overwrite it?");
+        EXPECT_EQ(dialogs.shown()[1].icon, QMessageBox::Question);
+        if (answer != Answer::Yes) {
+            EXPECT_EQ(readFile(file.path), "old plan\r\n");
+            EXPECT_EQ(dialogs.shown().size(), 2u);
+        }
+    }
+    EXPECT_EQ(readFile(file.path), "Christopher the Magician\r\nLevel 1  -  Fire Law  -  Fire Arrow 1\r\n\r\n");
+    EXPECT_EQ(dialogs.shown().back().text, "Saved as " + QDir::toNativeSeparators(file.path));
+}
+
+TEST_F(PlanIoTest, NamesThatAreNoPlainFileNameWriteNothing)
+{
+    open();
+    const QStringList before = QDir(programDir()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System);
+    const QStringList parentBefore = QDir(programDir() + "/..").entryList(QDir::AllEntries | QDir::Hidden);
+    for (const char *name : {"../evil", "..", "a/b", "a\\b", "C:x", "CON", "nul", "LPT1", "what?",
+                             "<tag>", "pipe|", "   ", "tab\there", "star*"}) {
+        dialogs.clear();
+        dialogs.queueText(QString::fromLatin1(name));
+        action("FileSave")->trigger();
+        ASSERT_EQ(dialogs.shown().size(), 2u) << name;
+        EXPECT_FALSE(dialogs.shown()[1].text.startsWith("Saved as")) << name;
+        EXPECT_FALSE(dialogs.shown()[1].text.isEmpty()) << name;
+    }
+    // Cancelling the box, or emptying it, saves nothing and says nothing.
+    for (std::optional<QString> text : {std::optional<QString>(), std::optional<QString>(QString())}) {
+        dialogs.clear();
+        dialogs.queueText(text);
+        action("FileSave")->trigger();
+        EXPECT_EQ(dialogs.shown().size(), 1u);
+    }
+    EXPECT_EQ(QDir(programDir()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System), before);
+    EXPECT_EQ(QDir(programDir() + "/..").entryList(QDir::AllEntries | QDir::Hidden), parentBefore);
+}
+
+TEST_F(PlanIoTest, FailedWriteSaysWhyAndKeepsThePlan)
+{
+    open();
+    ProgramFile blocker(QStringLiteral("Blocked.txt"));
+    ASSERT_TRUE(QDir().mkdir(blocker.path)); // a folder where the file would go: writing fails even as root
+    research();
+    const PlanState plan = window->plan();
+    dialogs.queueText(QStringLiteral("Blocked"));
+    dialogs.queueAnswer(Answer::Yes); // "exists": overwrite
+    action("FileSave")->trigger();
+    ASSERT_EQ(dialogs.shown().size(), 3u);
+    EXPECT_TRUE(dialogs.shown()[2].text.contains("Blocked.txt"));
+    EXPECT_FALSE(dialogs.shown()[2].text.startsWith("Saved as"));
+    EXPECT_EQ(window->plan(), plan);
+    EXPECT_TRUE(QFileInfo(blocker.path).isDir());
+}
+
+TEST_F(PlanIoTest, ExitQuestionAboveLevelSeven)
+{
+    struct Case {
+        int level;
+        std::vector<Answer> answers;
+        std::optional<QString> name;
+        bool closes;
+        bool asked;
+    } cases[] = {
+        {7, {}, {}, true, false},
+        {8, {Answer::Cancel}, {}, false, true},
+        {8, {Answer::No}, {}, true, true},
+        {8, {Answer::Yes}, std::nullopt, true, true},            // name box cancelled
+        {8, {Answer::Yes}, QStringLiteral("Exit8"), true, true}, // saved
+        {8, {Answer::Yes}, QStringLiteral("../x"), false, true}, // could not save: stays open
+    };
+    ProgramFile saved(QStringLiteral("Exit8.txt"));
+    for (const Case &c : cases) {
+        open();
+        for (int i = 0; i < c.level; ++i)
+            action("EditResearchList")->trigger();
+        dialogs.clear();
+        for (Answer a : c.answers)
+            dialogs.queueAnswer(a);
+        dialogs.queueText(c.name);
+        EXPECT_EQ(window->close(), c.closes) << c.level;
+        EXPECT_EQ(window->isVisible(), !c.closes);
+        ASSERT_EQ(!dialogs.shown().empty(), c.asked);
+        if (c.asked) {
+            EXPECT_EQ(dialogs.shown()[0].text, "Do you want to save before you exit?");
+        }
+        if (!c.closes) {
+            EXPECT_EQ(window->plan().level, c.level);
+        }
+    }
+    EXPECT_TRUE(QFileInfo::exists(saved.path));
+
+    // File, Exit asks the same.
+    open();
+    for (int i = 0; i < 8; ++i)
+        research();
+    dialogs.clear();
+    dialogs.queueAnswer(Answer::Cancel);
+    action("FileExit")->trigger();
+    EXPECT_TRUE(window->isVisible());
+    dialogs.queueAnswer(Answer::No);
+    action("FileExit")->trigger();
+    EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(PlanIoTest, PrintingWithoutAPrinterSaysSo)
+{
+    qputenv("CUPS_SERVER", "127.0.0.1:1"); // nothing listens there: no printers
+    open();
+    action("FilePrint")->trigger(); // level 0: nothing to print, nothing said
+    EXPECT_TRUE(dialogs.shown().empty());
+    research();
+    action("FilePrint")->trigger();
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_FALSE(dialogs.shown()[0].text.isEmpty());
+    EXPECT_EQ(window->plan().level, 1);
+    qunsetenv("CUPS_SERVER");
+}
+
+TEST_F(PlanIoTest, HearSpellWithoutTheGame)
+{
+    open();
+    action("InfoListen")->trigger();
+    EXPECT_EQ(dialogs.texts(), std::vector<QString>{missingGameDirectoryMessage()});
+}
+
+TEST_F(PlanIoTest, HearSpellPlaysWhileTheWindowGoesOn)
+{
+    writeIni("[IMAGESTORM]\nSTARTIN=C:\\Games\\Magestorm\n");
+    open();
+    const QString sounds = prefix.path() + "/drive_c/Games/Magestorm/Sounds/";
+    for (int i = 0; i < 4; ++i)
+        research(); // Fire Law count 9: the cursor is on Fire Bolt 2
+    ASSERT_EQ(spell(1, window->plan().listRow[0]), "Fire Bolt 2");
+
+    // A research step given during the wait runs at once, inside it.
+    sound.clear();
+    int levelDuringWait = 0;
+    QTimer::singleShot(150, window.get(), [&] {
+        research();
+        levelDuringWait = window->plan().level;
+    });
+    action("InfoListen")->trigger();
+    EXPECT_EQ(levelDuringWait, 5);
+    ASSERT_EQ(sound.paths.size(), 3);
+    EXPECT_EQ(sound.paths[0], sounds + "/firbolt1.wav");
+    EXPECT_EQ(sound.paths[1], sounds + "/empty.wav"); // the research step's click
+    EXPECT_EQ(sound.paths[2], sounds + "/firbolt2.wav");
+    EXPECT_GE(sound.times[2] - sound.times[0], 490);
+    EXPECT_LE(sound.times[2] - sound.times[0], 700);
+
+    // Closing the window during a wait ends the sequence: nothing more is played.
+    action("FileNewArcanist")->trigger();
+    click(label("List2"));
+    for (int i = 0; i < 7; ++i)
+        research(); // Mana Law count 15: Mana Bolt 2, two sounds 0.5 s apart
+    ASSERT_EQ(spell(2, window->plan().listRow[1]), "Mana Bolt 2");
+    sound.clear();
+    QTimer::singleShot(100, window.get(), [&] { window->close(); });
+    action("InfoListen")->trigger();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(sound.paths, QStringList{sounds + "/manablt1.wav"});
+    QTest::qWait(600);
+    EXPECT_EQ(sound.paths.size(), 1);
+}
+
+TEST_F(PlanIoTest, WebItemsOpenTheirAddresses)
+{
+    open();
+    std::vector<QUrl> opened;
+    ScopedUrlOpener opener([&](const QUrl &url) {
+        opened.push_back(url);
+        return true;
+    });
+    for (const WebSite &site : kWebSites) {
+        opened.clear();
+        QAction *a = action(QLatin1String(site.menuItem));
+        EXPECT_EQ(a->text(), QString::fromUtf8(site.caption));
+        a->trigger();
+        ASSERT_EQ(opened.size(), 1u) << site.menuItem;
+        EXPECT_EQ(opened[0], QUrl(QString::fromUtf8(site.address)));
+    }
+}

@@ -1,0 +1,257 @@
+#include "io/plan_file.h"
+#include "qt_printers.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace quillmark {
+namespace {
+
+// A Magician plan with research on slots 1, 1 and 4.
+PlanState annsPlan()
+{
+    PlanState plan;
+    plan.profession = Profession::Magician;
+    plan.level = 3;
+    plan.recorder = {1, 1, 4};
+    plan.spellgot[0] = {"Fire Arrow 1", "Fire Arrow 2"};
+    plan.spellgot[3] = {"Ice Dart 2"};
+    return plan;
+}
+
+TEST(PlanFileText, OneLinePerStepWithOneCounterPerSlot)
+{
+    EXPECT_EQ(planFileText(annsPlan(), QStringLiteral("Ann")),
+              QByteArray("Ann the Magician\r\n"
+                         "Level 1  -  Fire Law  -  Fire Arrow 1\r\n"
+                         "Level 2  -  Fire Law  -  Fire Arrow 2\r\n"
+                         "Level 3  -  Ice Law  -  Ice Dart 2\r\n"
+                         "\r\n"));
+
+    // Interleaved slots: the second step on slot 1 takes its second entry, whatever came between.
+    PlanState plan = annsPlan();
+    plan.recorder = {1, 4, 1};
+    EXPECT_EQ(researchLines(plan),
+              (QStringList{"Level 1  -  Fire Law  -  Fire Arrow 1",
+                           "Level 2  -  Ice Law  -  Ice Dart 2",
+                           "Level 3  -  Fire Law  -  Fire Arrow 2"}));
+}
+
+TEST(PlanFileText, EdgeCases)
+{
+    PlanState empty;
+    empty.profession = Profession::Cleric;
+    EXPECT_EQ(planFileText(empty, QStringLiteral("Bo")), QByteArray("Bo the Cleric\r\n\r\n"));
+
+    // The whole name stays in the file; only the file name is cut.
+    EXPECT_TRUE(planFileText(annsPlan(), QStringLiteral("Christopher"))
+                    .startsWith("Christopher the Magician\r\n"));
+
+    PlanState nothingGained;
+    nothingGained.profession = Profession::Magician;
+    nothingGained.recorder = {2};
+    nothingGained.spellgot[1] = {""};
+    EXPECT_TRUE(planFileText(nothingGained, QStringLiteral("Ann"))
+                    .endsWith("Level 1  -  Earth Law  -  \r\n\r\n"));
+
+    // Single bytes: Latin-1 letters keep their byte, anything else becomes '?'.
+    EXPECT_TRUE(planFileText(empty, QString::fromUtf8("Zo\u00eb \u540d"))
+                    .startsWith("Zo\xeb ? the Cleric\r\n"));
+}
+
+TEST(Printout, Lines)
+{
+    PlanState zero;
+    zero.profession = Profession::Arcanist;
+    EXPECT_EQ(printoutText(zero), QStringLiteral("\r\n\r\n\r\n\r\n        Arcanist\r\n"));
+
+    PlanState one;
+    one.profession = Profession::Magician;
+    one.level = 1;
+    one.recorder = {1};
+    one.spellgot[0] = {"Fire Arrow 1"};
+    EXPECT_EQ(printoutLines(one), (QStringList{"", "", "", "", "        Magician",
+                                               "        Level 1  -  Fire Law  -  Fire Arrow 1"}));
+}
+
+TEST(PlanName, DialogTexts)
+{
+    EXPECT_EQ(proposedPlanName(Profession::Mentalist), QStringLiteral("Mentalis"));
+    EXPECT_EQ(proposedPlanName(Profession::Cleric), QStringLiteral("Cleric"));
+    EXPECT_EQ(planNamePrompt(Profession::Magician),
+              QStringLiteral("Name of Magician:\rNote: this will be the name of the file"));
+    EXPECT_EQ(overwriteQuestion(checkPlanName(QStringLiteral("Christopher")).fileName),
+              QStringLiteral("The file Christop.txt allready exists, do you want to overwrite it?"));
+}
+
+struct NameCase {
+    const char *entered;
+    const char *fileName; // nullptr: refused
+    const char *why = ""; // part of the message when refused
+};
+
+// Names are saved in the program directory; nothing may land anywhere else or fail to be a file.
+const NameCase kNames[] = {
+    {"Ann", "Ann.txt"},
+    {"Christopher", "Christop.txt"},
+    {"Christop/../../x", "Christop.txt"}, // only the first eight characters count
+    {"a.b", "a.b.txt"},
+    {"COM10", "COM10.txt"},
+    {"Console", "Console.txt"},
+    {"Ann.", "Ann..txt"},
+    {"a/b", nullptr, "character /"},
+    {"a\\b", nullptr, "character \\"},
+    {"../x", nullptr, "character /"},
+    {"..", nullptr, "two dots"},
+    {"a..b", nullptr, "two dots"},
+    {"C:x", nullptr, "character :"},
+    {"a*", nullptr, "character *"},
+    {"what?", nullptr, "character ?"},
+    {"say\"hi\"", nullptr, "character \""},
+    {"<b>", nullptr, "character <"},
+    {"a|b", nullptr, "character |"},
+    {"tab\there", nullptr, "control character"},
+    {"   ", nullptr, "blank"},
+    {"CON", nullptr, "CON"},
+    {"con", nullptr, "con"},
+    {"CON.txt", nullptr, "CON"},
+    {"nul ", nullptr, "nul"},
+    {"Aux.x", nullptr, "Aux"},
+    {"PRN", nullptr, "PRN"},
+    {"COM1", nullptr, "COM1"},
+    {"lpt9", nullptr, "lpt9"},
+};
+
+TEST(PlanName, OnlyPlainFileNamesInTheProgramDirectory)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const QString programDir = root.filePath(QStringLiteral("prog"));
+    ASSERT_TRUE(QDir().mkpath(programDir));
+
+    for (const NameCase &c : kNames) {
+        SCOPED_TRACE(c.entered);
+        const NameCheck check = checkPlanName(QString::fromUtf8(c.entered));
+        if (c.fileName) {
+            EXPECT_TRUE(check.ok()) << check.error.toStdString();
+            EXPECT_EQ(check.fileName, QString::fromUtf8(c.fileName));
+        } else {
+            EXPECT_FALSE(check.ok());
+            EXPECT_TRUE(check.fileName.isEmpty());
+            EXPECT_TRUE(check.error.contains(QString::fromUtf8(c.why))) << check.error.toStdString();
+            continue;
+        }
+        const QString path = planFilePath(programDir, check.fileName);
+        EXPECT_TRUE(writePlanFile(path, "x\r\n").ok);
+    }
+
+    QStringList written;
+    QDirIterator it(root.path(), QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo file(it.next());
+        EXPECT_EQ(file.absolutePath(), QFileInfo(programDir).absoluteFilePath());
+        written << file.fileName();
+    }
+    written.sort();
+    EXPECT_EQ(written, (QStringList{"Ann..txt", "Ann.txt", "COM10.txt", "Christop.txt",
+                                    "Console.txt", "a.b.txt"}));
+}
+
+TEST(PlanName, CutNeverSplitsACharacter)
+{
+    const QString nine = QString::fromUtf8("\U0001F409\U0001F409\U0001F409\U0001F409\U0001F409"
+                                           "\U0001F409\U0001F409\U0001F409\U0001F409");
+    EXPECT_EQ(cutPlanName(nine), nine.left(16));
+    EXPECT_EQ(cutPlanName(QStringLiteral("Ann")), QStringLiteral("Ann"));
+}
+
+class WritePlanFile : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(m_dir.isValid()); }
+    QString path(const QString &name) const { return m_dir.filePath(name); }
+    QStringList entries() const
+    {
+        return QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                                            QDir::Name);
+    }
+    static QByteArray contents(const QString &path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    QTemporaryDir m_dir;
+};
+
+TEST_F(WritePlanFile, WritesAndReplaces)
+{
+    EXPECT_TRUE(writePlanFile(path("Ann.txt"), "old\r\n").ok);
+    const WriteResult result = writePlanFile(path("Ann.txt"), "new\r\n");
+    EXPECT_TRUE(result.ok);
+    EXPECT_TRUE(result.message.isEmpty());
+    EXPECT_EQ(contents(path("Ann.txt")), QByteArray("new\r\n"));
+    EXPECT_EQ(entries(), QStringList{"Ann.txt"});
+}
+
+// These fail for root too, so they run everywhere.
+TEST_F(WritePlanFile, FailuresNameTheFileAndTheReason)
+{
+    const QString missing = path("gone/Ann.txt");
+    WriteResult result = writePlanFile(missing, "x");
+    EXPECT_FALSE(result.ok);
+    EXPECT_TRUE(result.message.contains(QDir::toNativeSeparators(missing))) << result.message.toStdString();
+    EXPECT_FALSE(result.message.endsWith(QLatin1String(": ."))) << "no reason given";
+
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir("Bo.txt"));
+    result = writePlanFile(path("Bo.txt"), "x");
+    EXPECT_FALSE(result.ok);
+    EXPECT_TRUE(result.message.contains(QDir::toNativeSeparators(path("Bo.txt"))));
+    EXPECT_TRUE(QFileInfo(path("Bo.txt")).isDir());
+    EXPECT_EQ(entries(), QStringList{"Bo.txt"});
+}
+
+// A write that fails halfway, as on a full disk: the file size limit stops the write for root too.
+TEST_F(WritePlanFile, FailedWriteLeavesTheOldFileAndNoPartialFile)
+{
+    ASSERT_TRUE(writePlanFile(path("Christop.txt"), "old plan\r\n").ok);
+
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 64;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const WriteResult result = writePlanFile(path("Christop.txt"), QByteArray(4096, 'x'));
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_FALSE(result.ok);
+    EXPECT_TRUE(result.message.contains(QDir::toNativeSeparators(path("Christop.txt"))))
+        << result.message.toStdString();
+    EXPECT_FALSE(result.message.contains("Unknown error")) << "the reason is lost";
+    EXPECT_EQ(contents(path("Christop.txt")), QByteArray("old plan\r\n"));
+    EXPECT_EQ(entries(), QStringList{"Christop.txt"});
+}
+
+TEST_F(WritePlanFile, ReadOnlyDirectory)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "running as root, which may write into a read-only directory";
+    ASSERT_TRUE(writePlanFile(path("Ann.txt"), "old\r\n").ok);
+    QFile::setPermissions(m_dir.path(), QFile::ReadOwner | QFile::ExeOwner);
+    const WriteResult result = writePlanFile(path("Ann.txt"), "new\r\n");
+    QFile::setPermissions(m_dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(contents(path("Ann.txt")), QByteArray("old\r\n"));
+}
+
+} // namespace
+} // namespace quillmark
