@@ -44,8 +44,8 @@ Answer nextAnswer(Answer fallback)
 void information(QWidget *parent, const QString &text)
 {
     if (seam().enabled) {
-        seam().shown.push_back({Shown::Information, kTitle, text, QMessageBox::NoIcon,
-                                QMessageBox::Ok, {}});
+        seam().shown.push_back(
+            {Shown::Information, kTitle, text, QMessageBox::NoIcon, QMessageBox::Ok, {}});
         nextAnswer(Answer::Ok);
         return;
     }
@@ -90,8 +90,8 @@ std::optional<QString> getText(QWidget *parent, const QString &title, const QStr
         return text;
     }
     bool ok = false;
-    const QString text = QInputDialog::getText(parent, title, forDisplay(prompt),
-                                               QLineEdit::Normal, proposed, &ok);
+    const QString text =
+        QInputDialog::getText(parent, title, forDisplay(prompt), QLineEdit::Normal, proposed, &ok);
     if (!ok)
         return std::nullopt;
     return text;

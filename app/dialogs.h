@@ -14,8 +14,8 @@ enum class Answer { Ok, Yes, No, Cancel };
 // Every box is modal and titled "Quillmark". Lines of a text are separated by single carriage
 // returns, as the game's texts are written; they are shown as line breaks.
 void information(QWidget *parent, const QString &text);
-// Yes, No and (unless withCancel is false) Cancel, with the question icon. Closing the box is Cancel
-// (or No where there is no Cancel).
+// Yes, No and (unless withCancel is false) Cancel, with the question icon. Closing the box is
+// Cancel (or No where there is no Cancel).
 Answer question(QWidget *parent, const QString &text, bool withCancel = true);
 // A single-line input box with the proposed text selected; nullopt when cancelled.
 std::optional<QString> getText(QWidget *parent, const QString &title, const QString &prompt,

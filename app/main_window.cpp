@@ -5,16 +5,22 @@
 #include "info/profession_info.h"
 #include "info/spell_advice.h"
 #include "io/game_dir.h"
+#include "io/hear_spell.h"
 #include "io/launcher.h"
+#include "io/plan_file.h"
+#include "io/printing.h"
 #include "io/sound.h"
+#include "io/web_sites.h"
 #include "plan/research.h"
 #include "tables/experience.h"
 #include "tables/walls.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDir>
 #include <QEvent>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
@@ -71,7 +77,10 @@ void setBackground(QWidget *w, const QColor &c)
 QString qs(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 QString qs(const std::string &s) { return QString::fromStdString(s); }
 
-QString programDirectory() { return QDir::toNativeSeparators(QCoreApplication::applicationDirPath()); }
+QString programDirectory()
+{
+    return QDir::toNativeSeparators(QCoreApplication::applicationDirPath());
+}
 
 // Brings a list box in line with its record, touching only the entries that differ.
 template <typename T, typename ToText>
@@ -109,9 +118,13 @@ void ExpBox::showPopup()
     QComboBox::showPopup();
 }
 
-MainWindow::MainWindow(QWidget *parent) : MainWindow(nullptr, parent) {}
+MainWindow::MainWindow(QWidget *parent)
+    : MainWindow(nullptr, parent)
+{
+}
 
-MainWindow::MainWindow(SoundPlayer *sound, QWidget *parent) : QMainWindow(parent)
+MainWindow::MainWindow(SoundPlayer *sound, QWidget *parent)
+    : QMainWindow(parent)
 {
     if (!sound) {
         m_ownSound = std::make_unique<QtSoundPlayer>();
@@ -136,7 +149,12 @@ MainWindow::MainWindow(SoundPlayer *sound, QWidget *parent) : QMainWindow(parent
     Form_Load();
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow()
+{
+    // A Hear Spell sequence waiting inside this window's handler must not go on without it.
+    if (m_hear)
+        m_hear->abort();
+}
 
 // ---------------------------------------------------------------------------------------------
 // The window as designed: every control at its place, before start-up fills it in.
@@ -151,7 +169,8 @@ void MainWindow::buildControls()
     {
         QPalette p = m_form->palette();
         p.setColor(QPalette::Window, kBackground);
-        p.setBrush(QPalette::Window, QBrush(kBackground, QPixmap(QStringLiteral(":/background.png"))));
+        p.setBrush(QPalette::Window,
+                   QBrush(kBackground, QPixmap(QStringLiteral(":/background.png"))));
         m_form->setPalette(p);
         m_form->setAutoFillBackground(true);
     }
@@ -174,10 +193,10 @@ void MainWindow::buildControls()
 
     m_currentLevel = label("CurrentLevel", {0, 0, 41, 33}, QStringLiteral("0"), arial(19.5, true),
                            Qt::AlignHCenter | Qt::AlignTop);
-    m_profession = label("Profession", {48, 0, 129, 33}, QStringLiteral("Profession"),
-                         arial(18, true));
-    m_spellLists = label("SpellLists", {8, 32, 65, 17}, QStringLiteral("Spell Lists"),
-                         arial(9.75, true));
+    m_profession =
+        label("Profession", {48, 0, 129, 33}, QStringLiteral("Profession"), arial(18, true));
+    m_spellLists =
+        label("SpellLists", {8, 32, 65, 17}, QStringLiteral("Spell Lists"), arial(9.75, true));
     m_knownHeading = label("Known", {152, 32, 44, 16}, QStringLiteral("Known"), arial(9.75, true));
     m_knownHeading->adjustSize();
 
@@ -256,8 +275,8 @@ void MainWindow::buildControls()
 
     QFont helperFont(QStringLiteral("Arial"));
     helperFont.setPointSizeF(8.25);
-    m_helper = label("Helper", {0, 272, 386, 25}, QString(), helperFont,
-                     Qt::AlignHCenter | Qt::AlignTop);
+    m_helper =
+        label("Helper", {0, 272, 386, 25}, QString(), helperFont, Qt::AlignHCenter | Qt::AlignTop);
     m_helper->setWordWrap(true);
 
     // The research record, kept below the visible part of the window.
@@ -295,7 +314,8 @@ void MainWindow::buildMenus()
         const Item *submenu;
     };
     static const Item fileNew[] = {
-        {"FileNewMagician", "Magician", Qt::Key_F1, true, &MainWindow::FileNewMagician_Click, nullptr},
+        {"FileNewMagician", "Magician", Qt::Key_F1, true, &MainWindow::FileNewMagician_Click,
+         nullptr},
         {"FileNewCleric", "Cleric", Qt::Key_F2, true, &MainWindow::FileNewCleric_Click, nullptr},
         {"FileNewMentalist", "Mentalist", Qt::Key_F3, true, &MainWindow::FileNewMentalist_Click,
          nullptr},
@@ -306,48 +326,71 @@ void MainWindow::buildMenus()
     static const Item file[] = {
         {"FileNew", "&New", {}, true, nullptr, fileNew},
         {"FileSave", "&Save", {}, true, nullptr, nullptr},
-        {"FilePrint", "&Print", {}, true, nullptr, nullptr},
+        {"FilePrint", "&Print", {}, true, &MainWindow::FilePrint_Click, nullptr},
         {"FileSep1", "-", {}, true, nullptr, nullptr},
-        {"FileExit", "E&xit", Qt::CTRL | Qt::Key_Q, true, nullptr, nullptr},
+        {"FileExit", "E&xit", Qt::CTRL | Qt::Key_Q, true, &MainWindow::FileExit_Click, nullptr},
         {nullptr, nullptr, {}, false, nullptr, nullptr},
     };
     static const Item edit[] = {
         {"EditUndo", "&Undo", Qt::CTRL | Qt::Key_Z, true, &MainWindow::EditUndo_Click, nullptr},
-        {"EditResearchList", "Research List", {}, true, &MainWindow::EditResearchList_Click,
+        {"EditResearchList",
+         "Research List",
+         {},
+         true,
+         &MainWindow::EditResearchList_Click,
          nullptr},
         {nullptr, nullptr, {}, false, nullptr, nullptr},
     };
     static const Item guides[] = {
-        {"GeneralClericGuide", "General Guide to Clericing", {}, true, &MainWindow::GeneralClericGuide_Click, nullptr},
+        {"GeneralClericGuide",
+         "General Guide to Clericing",
+         {},
+         true,
+         &MainWindow::GeneralClericGuide_Click,
+         nullptr},
         {"GeneralMentGuide", "General Guide to Mentalists", {}, false, nullptr, nullptr},
         {"GeneralArcGuide", "General Guide to Arcanists", {}, false, nullptr, nullptr},
         {"GeneralGuideMage", "General Guide to Magicians", {}, false, nullptr, nullptr},
         {nullptr, nullptr, {}, false, nullptr, nullptr},
     };
     static const Item information[] = {
-        {"InfoProfession", "&Profession", Qt::CTRL | Qt::Key_P, true, &MainWindow::InfoProfession_Click, nullptr},
-        {"infolist", "Spell &List", Qt::CTRL | Qt::Key_L, true, &MainWindow::infolist_Click, nullptr},
-        {"InfoListen", "&Hear Spell", Qt::CTRL | Qt::Key_H, true, nullptr, nullptr},
+        {"InfoProfession", "&Profession", Qt::CTRL | Qt::Key_P, true,
+         &MainWindow::InfoProfession_Click, nullptr},
+        {"infolist", "Spell &List", Qt::CTRL | Qt::Key_L, true, &MainWindow::infolist_Click,
+         nullptr},
+        {"InfoListen", "&Hear Spell", Qt::CTRL | Qt::Key_H, true, &MainWindow::InfoListen_Click,
+         nullptr},
         {"Infostats", "&Stats", Qt::CTRL | Qt::Key_S, true, &MainWindow::Infostats_Click, nullptr},
         {"rapid", "&Rapid", Qt::CTRL | Qt::Key_R, true, &MainWindow::rapid_Click, nullptr},
-        {"Infowalls", "&Walls and Ruins", Qt::CTRL | Qt::Key_W, true, &MainWindow::Infowalls_Click, nullptr},
+        {"Infowalls", "&Walls and Ruins", Qt::CTRL | Qt::Key_W, true, &MainWindow::Infowalls_Click,
+         nullptr},
         {"Infospell", "Info on &Spell", Qt::CTRL | Qt::Key_I, false, nullptr, nullptr},
         {"Fileview", "&View Spell", Qt::CTRL | Qt::Key_V, false, nullptr, nullptr},
         {"Infoguide", "&Guides", {}, true, nullptr, guides},
         {nullptr, nullptr, {}, false, nullptr, nullptr},
     };
     static const Item webSites[] = {
-        {"SPweb", "Zidod Aziv", {}, true, nullptr, nullptr},
-        {"website1", "Magestorm Info Center", {}, true, nullptr, nullptr},
-        {"msofical", "Magestorm:The Offical Site", {}, true, nullptr, nullptr},
-        {"everything", "Everything Magestorm", {}, true, nullptr, nullptr},
-        {"Web3", "Gamestorm Login", {}, true, nullptr, nullptr},
+        {"SPweb", "Zidod Aziv", {}, true, &MainWindow::SPweb_Click, nullptr},
+        {"website1", webSites::website1.caption, {}, true, &MainWindow::website1_Click, nullptr},
+        {"msofical", "Magestorm:The Offical Site", {}, true, &MainWindow::msofical_Click, nullptr},
+        {"everything", "Everything Magestorm", {}, true, &MainWindow::everything_Click, nullptr},
+        {"Web3", "Gamestorm Login", {}, true, &MainWindow::Web3_Click, nullptr},
         {nullptr, nullptr, {}, false, nullptr, nullptr},
     };
     static const Item help[] = {
         {"HelpHow", "&How to use this program", {}, true, &MainWindow::HelpHow_Click, nullptr},
-        {"helphacks", "What can i do about &hackers?", {}, true, &MainWindow::helphacks_Click, nullptr},
-        {"HelpSuck", "&Why do I suck at Magestorm?", {}, true, &MainWindow::HelpSuck_Click, nullptr},
+        {"helphacks",
+         "What can i do about &hackers?",
+         {},
+         true,
+         &MainWindow::helphacks_Click,
+         nullptr},
+        {"HelpSuck",
+         "&Why do I suck at Magestorm?",
+         {},
+         true,
+         &MainWindow::HelpSuck_Click,
+         nullptr},
         {"HelpLingo", "&Magestorm Lingo", {}, true, &MainWindow::HelpLingo_Click, nullptr},
         {"helpsep", "-", {}, true, nullptr, nullptr},
         {"HelpAbout", "&About", {}, true, &MainWindow::HelpAbout_Click, nullptr},
@@ -375,8 +418,9 @@ void MainWindow::buildMenus()
                 self(self, sub, it->submenu);
                 continue;
             }
-            QAction *a = qstrcmp(it->caption, "-") == 0 ? menu->addSeparator()
-                                                        : menu->addAction(QString::fromLatin1(it->caption));
+            QAction *a = qstrcmp(it->caption, "-") == 0
+                             ? menu->addSeparator()
+                             : menu->addAction(QString::fromLatin1(it->caption));
             a->setObjectName(name);
             a->setShortcut(it->shortcut);
             a->setEnabled(it->enabled);
@@ -387,7 +431,8 @@ void MainWindow::buildMenus()
         }
     };
     fill(fill, menuBar(), top);
-    connect(action("FileExit"), &QAction::triggered, this, &QWidget::close);
+    // Saving reports its outcome, which the menu does not need.
+    connect(action("FileSave"), &QAction::triggered, this, [this] { FileSave_Click(); });
 }
 
 QAction *MainWindow::action(const char *name) const
@@ -415,6 +460,20 @@ void MainWindow::Form_Load()
     m_msdir->setText(m_gameDir);
     Setup();
     NewMage();
+
+    m_hear = std::make_unique<HearSpellPlayer>(
+        *m_sound,
+        [this](const QString &text, bool withCancel) {
+            switch (dialogs::question(this, text, withCancel)) {
+            case dialogs::Answer::Yes:
+                return HearAnswer::Yes;
+            case dialogs::Answer::No:
+                return HearAnswer::No;
+            default:
+                return HearAnswer::Cancel;
+            }
+        },
+        [this](const QString &text) { dialogs::information(this, text); }, m_gameDir);
 }
 
 void MainWindow::Setup()
@@ -425,7 +484,8 @@ void MainWindow::Setup()
                 const QLabel *first = array[0];
                 const QLabel *above = array[i - 1];
                 auto *l = new QLabel(first->text(), m_box[b]);
-                l->setObjectName(QStringLiteral("SB%1%2(%3)").arg(b + 1).arg(QLatin1String(kind)).arg(i + 1));
+                l->setObjectName(
+                    QStringLiteral("SB%1%2(%3)").arg(b + 1).arg(QLatin1String(kind)).arg(i + 1));
                 l->setGeometry(first->x(), above->y() + kRowStep, first->width(), first->height());
                 l->setFont(first->font());
                 l->setPalette(first->palette());
@@ -631,6 +691,81 @@ void MainWindow::Infobox_Click() { setHelp(kInfoboxHelp); }
 void MainWindow::Infobox_DropDown() { playClick(); }
 
 // ---------------------------------------------------------------------------------------------
+// Plan file, printing and closing
+
+MainWindow::SaveResult MainWindow::FileSave_Click()
+{
+    const std::optional<QString> entered =
+        dialogs::getText(this, QStringLiteral("Name"), planNamePrompt(m_plan.profession),
+                         proposedPlanName(m_plan.profession));
+    if (!entered || entered->isEmpty())
+        return SaveResult::NotSaved;
+    // Only a plain file name in the program's folder is written; anything else is refused
+    // before the disk is touched.
+    const NameCheck name = checkPlanName(*entered);
+    if (!name.ok()) {
+        dialogs::information(this, name.error);
+        return SaveResult::Failed;
+    }
+    const QString path = planFilePath(QCoreApplication::applicationDirPath(), name.fileName);
+    if (QFileInfo::exists(path) &&
+        dialogs::question(this, overwriteQuestion(name.fileName)) != dialogs::Answer::Yes)
+        return SaveResult::NotSaved;
+    const WriteResult written = writePlanFile(path, planFileText(m_plan, *entered));
+    if (!written.ok) {
+        dialogs::information(this, written.message);
+        return SaveResult::Failed;
+    }
+    dialogs::information(this, savedMessage(path));
+    return SaveResult::Saved;
+}
+
+void MainWindow::FilePrint_Click()
+{
+    if (m_plan.level == 0)
+        return;
+    const PrintResult printed = printLines(printoutLines(m_plan));
+    if (!printed.ok)
+        dialogs::information(this, printed.message);
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    if (m_plan.level > 7) {
+        switch (dialogs::question(this, QStringLiteral("Do you want to save before you exit?"))) {
+        case dialogs::Answer::Yes:
+            // A plan that could not be written stays open rather than being lost.
+            if (FileSave_Click() == SaveResult::Failed) {
+                event->ignore();
+                return;
+            }
+            break;
+        case dialogs::Answer::No:
+            break;
+        default:
+            event->ignore();
+            return;
+        }
+    }
+    if (m_hear)
+        m_hear->abort();
+    event->accept();
+}
+
+void MainWindow::FileExit_Click() { close(); }
+
+// ---------------------------------------------------------------------------------------------
+// Hear Spell and web pages
+
+void MainWindow::InfoListen_Click() { m_hear->hearSpell(m_plan); }
+
+void MainWindow::SPweb_Click() { openDefault(QLatin1String(webSites::spWeb.address)); }
+void MainWindow::website1_Click() { openDefault(QLatin1String(webSites::website1.address)); }
+void MainWindow::msofical_Click() { openDefault(QLatin1String(webSites::msofical.address)); }
+void MainWindow::everything_Click() { openDefault(QLatin1String(webSites::everything.address)); }
+void MainWindow::Web3_Click() { openDefault(QLatin1String(webSites::web3.address)); }
+
+// ---------------------------------------------------------------------------------------------
 // Reference screens. They read the profession and the selected list and change nothing.
 
 template <typename Texts> void MainWindow::showBoxes(const Texts &texts)
@@ -654,7 +789,10 @@ void MainWindow::infolist_Click()
 
 void MainWindow::rapid_Click() { dialogs::information(this, qs(info::rapidText())); }
 
-void MainWindow::InfoProfession_Click() { showBoxes(info::professionBoxes(professionName(m_plan.profession))); }
+void MainWindow::InfoProfession_Click()
+{
+    showBoxes(info::professionBoxes(professionName(m_plan.profession)));
+}
 
 void MainWindow::Infostats_Click()
 {
@@ -665,7 +803,8 @@ void MainWindow::Infostats_Click()
         dialogs::information(this, qs(advice));
     dialogs::information(this, qs(info::statsCathedral()));
     if (dialogs::question(this, qs(info::statsQuestion())) == dialogs::Answer::Yes)
-        openDefault(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("stats.htm")));
+        openDefault(
+            QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("stats.htm")));
 }
 
 void MainWindow::openDocumentInEditor(const QString &document)
@@ -707,8 +846,8 @@ QString MainWindow::helpTextFor(QObject *watched) const
     if (watched == m_profession)
         return QStringLiteral("This is what class you are planning");
     if (watched == m_currentLevel)
-        return QStringLiteral("This is what level your ") + m_profession->text()
-               + QStringLiteral(" is right now");
+        return QStringLiteral("This is what level your ") + m_profession->text() +
+               QStringLiteral(" is right now");
     if (watched == m_research)
         return QStringLiteral("Click here to research the current spell.");
     if (watched == m_box[0])
@@ -733,8 +872,8 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
         const auto *me = static_cast<QMouseEvent *>(event);
         const QPoint pos = me->position().toPoint();
         if (watched == m_research && m_research->rect().contains(pos)) {
-            Research_MouseUp(vbButton(me->button()), int(me->modifiers() & Qt::ShiftModifier ? 1 : 0),
-                             pos.x(), pos.y());
+            Research_MouseUp(vbButton(me->button()),
+                             int(me->modifiers() & Qt::ShiftModifier ? 1 : 0), pos.x(), pos.y());
             return true;
         }
         for (int i = 0; i < kSlots; ++i)
@@ -746,8 +885,8 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
     }
     case QEvent::KeyPress: {
         const auto *ke = static_cast<QKeyEvent *>(event);
-        if ((ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter)
-            && std::find(m_check.begin(), m_check.end(), watched) != m_check.end()) {
+        if ((ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) &&
+            std::find(m_check.begin(), m_check.end(), watched) != m_check.end()) {
             Research_MouseUp(0, 0, 0, 0);
             return true;
         }
@@ -837,7 +976,8 @@ void MainWindow::render()
     }
 
     for (int b = 0; b < kSlots; ++b) {
-        if ((all || d.boxContent[b] != p.boxContent[b]) && p.boxContent[b].profession != Profession::None) {
+        if ((all || d.boxContent[b] != p.boxContent[b]) &&
+            p.boxContent[b].profession != Profession::None) {
             const SpellList *list = spellList(p.boxContent[b].profession, p.boxContent[b].slot);
             // Rows 1 to 12 always; row 13 belongs to the one list that has it.
             const int rows = list->spells.size() >= std::size_t(kRows) ? kRows : kRows - 1;
@@ -862,7 +1002,8 @@ void MainWindow::render()
 
     syncList(m_recorder, d.recorder, p.recorder, [](int slot) { return QString::number(slot); });
     for (int s = 0; s < kSlots; ++s)
-        syncList(m_spellgot[s], d.spellgot[s], p.spellgot[s], [](std::string_view e) { return qs(e); });
+        syncList(m_spellgot[s], d.spellgot[s], p.spellgot[s],
+                 [](std::string_view e) { return qs(e); });
 
     d = p;
     m_drawnOnce = true;

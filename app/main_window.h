@@ -15,6 +15,7 @@ class QAction;
 namespace quillmark {
 
 class SoundPlayer;
+class HearSpellPlayer;
 
 // The experience box: a drop-down that tells the window when the player opens its list.
 class ExpBox : public QComboBox {
@@ -103,6 +104,20 @@ public:
     void Infobox_Click();
     void Infobox_DropDown();
 
+    // ---- Plan file, printing, closing ----
+    enum class SaveResult { Saved, NotSaved, Failed };
+    SaveResult FileSave_Click();
+    void FilePrint_Click();
+    void FileExit_Click();
+
+    // ---- Sounds and web pages ----
+    void InfoListen_Click();
+    void SPweb_Click();
+    void website1_Click();
+    void msofical_Click();
+    void everything_Click();
+    void Web3_Click();
+
     // ---- Reference screens ----
     void Infowalls_Click();
     void infolist_Click();
@@ -121,6 +136,8 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // Form_Unload: any closing of the window asks first above level 7.
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void buildControls();
@@ -145,6 +162,7 @@ private:
     QString m_gameDir;
     std::unique_ptr<SoundPlayer> m_ownSound;
     SoundPlayer *m_sound = nullptr;
+    std::unique_ptr<HearSpellPlayer> m_hear;
 
     QWidget *m_form = nullptr;
     QLabel *m_currentLevel = nullptr;

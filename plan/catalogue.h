@@ -8,8 +8,8 @@ namespace quillmark {
 
 enum class Profession { None, Magician, Cleric, Mentalist, Arcanist };
 
-inline constexpr int kSlots = 5;   // list slots 1 to 5; slot 5 is the Cleric's only
-inline constexpr int kRows = 13;   // rows 1 to 13 of every spell box
+inline constexpr int kSlots = 5; // list slots 1 to 5; slot 5 is the Cleric's only
+inline constexpr int kRows = 13; // rows 1 to 13 of every spell box
 inline constexpr int kMaxLevel = 31;
 
 struct Spell {
@@ -19,10 +19,10 @@ struct Spell {
 
 // One spell list of one profession, shown in the spell box of its slot.
 struct SpellList {
-    std::string_view caption;       // the name label's caption, with its two leading blanks
-    std::span<const Spell> spells;  // row 1 first; rows after the last spell are empty
-    int highestCount;               // the first odd count that reaches the last spell
-    bool protection;                // researched through ResistStep
+    std::string_view caption;      // the name label's caption, with its two leading blanks
+    std::span<const Spell> spells; // row 1 first; rows after the last spell are empty
+    int highestCount;              // the first odd count that reaches the last spell
+    bool protection;               // researched through ResistStep
     // What each research step of the list records, first step first. These are the game's
     // texts as players know them, which in places differ from the row captions.
     std::span<const std::string_view> entries;
@@ -30,8 +30,8 @@ struct SpellList {
 
 struct ProfessionInfo {
     Profession profession;
-    std::string_view name; // "Magician", "Cleric", "Mentalist", "Arcanist"
-    int listCount;         // 4, or 5 for the Cleric
+    std::string_view name;                       // "Magician", "Cleric", "Mentalist", "Arcanist"
+    int listCount;                               // 4, or 5 for the Cleric
     std::array<const SpellList *, kSlots> lists; // slot 1 first; nullptr where there is no list
 };
 

@@ -39,13 +39,13 @@ struct PlanState {
     Profession profession = Profession::None;
     int level = 0;
     std::array<int, kSlots> known{1, 1, 1, 1, 1}; // odd counts
-    int selected = 0;                              // selected slot 1 to 5, 0 when none is
+    int selected = 0;                             // selected slot 1 to 5, 0 when none is
     std::array<std::int16_t, kSlots> listRow{1, 1, 1, 1, 1};
     std::int16_t resistStep = 0; // steps taken in the protection list
     std::array<std::array<RowColour, kRows>, kSlots> rowColour{};
     std::array<BoxContent, kSlots> boxContent{};
-    int shownBox = 1;          // the spell box at the display position
-    bool box3Row13 = false;    // only the 13-row Arcane Signs list shows row 13 of box 3
+    int shownBox = 1;       // the spell box at the display position
+    bool box3Row13 = false; // only the 13-row Arcane Signs list shows row 13 of box 3
 
     // The research record: the slot of every step, in level order, and per slot what each of
     // its steps gained (possibly nothing, which is an empty entry).

@@ -5,10 +5,10 @@
 namespace quillmark {
 
 enum class ResearchOutcome {
-    Taken,       // one level up, into the selected list
-    MaxLevel,    // at level 31: the window tells the player
-    ListFull,    // the selected list is at its highest count: refused without a word
-    NoPlan,      // no profession chosen, or no list selected
+    Taken,    // one level up, into the selected list
+    MaxLevel, // at level 31: the window tells the player
+    ListFull, // the selected list is at its highest count: refused without a word
+    NoPlan,   // no profession chosen, or no list selected
 };
 
 // One research step into the selected list.

@@ -23,7 +23,11 @@ QByteArray readFile(const QString &path)
 
 // A file in the program's folder that the test removes again.
 struct ProgramFile {
-    explicit ProgramFile(const QString &name) : path(QDir(programDir()).filePath(name)) { QFile::remove(path); }
+    explicit ProgramFile(const QString &name)
+        : path(QDir(programDir()).filePath(name))
+    {
+        QFile::remove(path);
+    }
     ~ProgramFile()
     {
         QFile::remove(path);
@@ -91,15 +95,18 @@ TEST_F(PlanIoTest, OverwriteQuestionNamesTheCutFile)
             EXPECT_EQ(dialogs.shown().size(), 2u);
         }
     }
-    EXPECT_EQ(readFile(file.path), "Christopher the Magician\r\nLevel 1  -  Fire Law  -  Fire Arrow 1\r\n\r\n");
+    EXPECT_EQ(readFile(file.path),
+              "Christopher the Magician\r\nLevel 1  -  Fire Law  -  Fire Arrow 1\r\n\r\n");
     EXPECT_EQ(dialogs.shown().back().text, "Saved as " + QDir::toNativeSeparators(file.path));
 }
 
 TEST_F(PlanIoTest, NamesThatAreNoPlainFileNameWriteNothing)
 {
     open();
-    const QStringList before = QDir(programDir()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System);
-    const QStringList parentBefore = QDir(programDir() + "/..").entryList(QDir::AllEntries | QDir::Hidden);
+    const QStringList before =
+        QDir(programDir()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System);
+    const QStringList parentBefore =
+        QDir(programDir() + "/..").entryList(QDir::AllEntries | QDir::Hidden);
     for (const char *name : {"../evil", "..", "a/b", "a\\b", "C:x", "CON", "nul", "LPT1", "what?",
                              "<tag>", "pipe|", "   ", "tab\there", "star*"}) {
         dialogs.clear();
@@ -110,7 +117,8 @@ TEST_F(PlanIoTest, NamesThatAreNoPlainFileNameWriteNothing)
         EXPECT_FALSE(dialogs.shown()[1].text.isEmpty()) << name;
     }
     // Cancelling the box, or emptying it, saves nothing and says nothing.
-    for (std::optional<QString> text : {std::optional<QString>(), std::optional<QString>(QString())}) {
+    for (std::optional<QString> text :
+         {std::optional<QString>(), std::optional<QString>(QString())}) {
         dialogs.clear();
         dialogs.queueText(text);
         action("FileSave")->trigger();
@@ -124,7 +132,8 @@ TEST_F(PlanIoTest, FailedWriteSaysWhyAndKeepsThePlan)
 {
     open();
     ProgramFile blocker(QStringLiteral("Blocked.txt"));
-    ASSERT_TRUE(QDir().mkdir(blocker.path)); // a folder where the file would go: writing fails even as root
+    ASSERT_TRUE(
+        QDir().mkdir(blocker.path)); // a folder where the file would go: writing fails even as root
     research();
     const PlanState plan = window->plan();
     dialogs.queueText(QStringLiteral("Blocked"));

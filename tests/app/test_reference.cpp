@@ -85,8 +85,8 @@ TEST_F(ReferenceTest, SpellListAdviceFollowsTheSelectedList)
         int slot;
         const char *profession;
     } cases[] = {
-        {"FileNewMagician", 1, "Magician"}, {"FileNewMagician", 3, "Magician"},
-        {"FileNewCleric", 5, "Cleric"},     {"FileNewCleric", 2, "Cleric"},
+        {"FileNewMagician", 1, "Magician"},   {"FileNewMagician", 3, "Magician"},
+        {"FileNewCleric", 5, "Cleric"},       {"FileNewCleric", 2, "Cleric"},
         {"FileNewMentalist", 4, "Mentalist"}, {"FileNewArcanist", 1, "Arcanist"},
     };
     for (const Case &c : cases) {
@@ -186,8 +186,10 @@ TEST_F(ReferenceTest, GuideThatCannotBeOpenedSaysWhere)
     action("HelpSuck")->trigger();
     qputenv("PATH", path);
     const QString dir = QDir::toNativeSeparators(QCoreApplication::applicationDirPath());
-    EXPECT_EQ(infoBoxes(), (std::vector<QString>{
-                               "Error, either the file guidec.txt isnt located in " + dir + " or cant find notepad.",
-                               "Error, either the file suck.txt isnt located in " + dir + " or cant find notepad.",
-                           }));
+    EXPECT_EQ(
+        infoBoxes(),
+        (std::vector<QString>{
+            "Error, either the file guidec.txt isnt located in " + dir + " or cant find notepad.",
+            "Error, either the file suck.txt isnt located in " + dir + " or cant find notepad.",
+        }));
 }

@@ -72,14 +72,21 @@ TEST_F(WindowTest, NewPlanOfEveryProfession)
         QStringList lists;
         QString firstSpell;
     } cases[] = {
-        {"FileNewCleric", "Cleric",
+        {"FileNewCleric",
+         "Cleric",
          {"  Lifegiving", "  Protections", "  Concussions Ways", "  Wounding", "  Barrier Law"},
          "Lifegiving"},
-        {"FileNewMentalist", "Mentalist", {"  Movement", "  Mind Attack", "  Damage Resist", "  Brilliance"},
+        {"FileNewMentalist",
+         "Mentalist",
+         {"  Movement", "  Mind Attack", "  Damage Resist", "  Brilliance"},
          "Leaping 1"},
-        {"FileNewArcanist", "Arcanist",
-         {"  Void Law", "  Mana Law", "  Arcane Signs", "  Arcane Protection"}, "Void Spike 1"},
-        {"FileNewMagician", "Magician", {"  Fire Law", "  Earth Law", "  Elemental Shields", "  Ice Law"},
+        {"FileNewArcanist",
+         "Arcanist",
+         {"  Void Law", "  Mana Law", "  Arcane Signs", "  Arcane Protection"},
+         "Void Spike 1"},
+        {"FileNewMagician",
+         "Magician",
+         {"  Fire Law", "  Earth Law", "  Elemental Shields", "  Ice Law"},
          "Burn"},
     };
     for (const Case &c : cases) {
@@ -104,7 +111,8 @@ TEST_F(WindowTest, NewPlanOfEveryProfession)
         EXPECT_EQ(colour("Known2"), windowText());
         EXPECT_EQ(shownBox(), 1);
         EXPECT_EQ(spell(1, 1), c.firstSpell);
-        EXPECT_EQ(infoboxLines(), (QStringList{"Exp: 0", "Exp to level: 500", "Exp for level 2: 500"}));
+        EXPECT_EQ(infoboxLines(),
+                  (QStringList{"Exp: 0", "Exp to level: 500", "Exp for level 2: 500"}));
         EXPECT_EQ(infobox()->currentIndex(), 0);
         EXPECT_TRUE(listEntries("Recorder").isEmpty());
         for (int n = 1; n <= 5; ++n)
@@ -116,7 +124,9 @@ TEST_F(WindowTest, NewPlanOfEveryProfession)
             const SpellList *list = spellList(window->plan().profession, slot);
             for (int row = 1; row <= 12; ++row) {
                 const Spell *s = list ? spellAt(*list, row) : nullptr;
-                const QColor expected = !s || s->level > 3 ? gray : s->level == 1 ? windowText() : green;
+                const QColor expected = !s || s->level > 3 ? gray
+                                        : s->level == 1    ? windowText()
+                                                           : green;
                 EXPECT_EQ(rowColour(slot, row), expected) << slot << " " << row;
             }
         }
@@ -277,21 +287,36 @@ TEST_F(WindowTest, MenuTreeCaptionsAndShortcuts)
         const char *name, *caption, *shortcut;
     } items[] = {
         {"FileNew", "&New", ""},
-        {"FileNewMagician", "Magician", "F1"},       {"FileNewCleric", "Cleric", "F2"},
-        {"FileNewMentalist", "Mentalist", "F3"},     {"FileNewArcanist", "Arcanist", "F4"},
-        {"FileSave", "&Save", ""},                   {"FilePrint", "&Print", ""},
-        {"FileExit", "E&xit", "Ctrl+Q"},             {"EditUndo", "&Undo", "Ctrl+Z"},
-        {"EditResearchList", "Research List", ""},   {"InfoProfession", "&Profession", "Ctrl+P"},
-        {"infolist", "Spell &List", "Ctrl+L"},       {"InfoListen", "&Hear Spell", "Ctrl+H"},
-        {"Infostats", "&Stats", "Ctrl+S"},           {"rapid", "&Rapid", "Ctrl+R"},
-        {"Infowalls", "&Walls and Ruins", "Ctrl+W"}, {"Infospell", "Info on &Spell", "Ctrl+I"},
-        {"Fileview", "&View Spell", "Ctrl+V"},       {"Infoguide", "&Guides", ""},
-        {"HelpHow", "&How to use this program", ""}, {"helphacks", "What can i do about &hackers?", ""},
-        {"HelpSuck", "&Why do I suck at Magestorm?", ""}, {"HelpLingo", "&Magestorm Lingo", ""},
-        {"HelpAbout", "&About", ""},                 {"Notes", "&Note", ""},
-        {"ms2", "Magestorm &2?", ""},                {"nextver", "Next &Version", ""},
-        {"helpweb", "We&b Sites", ""},               {"SPweb", "Zidod Aziv", ""},
-        {"msofical", "Magestorm:The Offical Site", ""}, {"everything", "Everything Magestorm", ""},
+        {"FileNewMagician", "Magician", "F1"},
+        {"FileNewCleric", "Cleric", "F2"},
+        {"FileNewMentalist", "Mentalist", "F3"},
+        {"FileNewArcanist", "Arcanist", "F4"},
+        {"FileSave", "&Save", ""},
+        {"FilePrint", "&Print", ""},
+        {"FileExit", "E&xit", "Ctrl+Q"},
+        {"EditUndo", "&Undo", "Ctrl+Z"},
+        {"EditResearchList", "Research List", ""},
+        {"InfoProfession", "&Profession", "Ctrl+P"},
+        {"infolist", "Spell &List", "Ctrl+L"},
+        {"InfoListen", "&Hear Spell", "Ctrl+H"},
+        {"Infostats", "&Stats", "Ctrl+S"},
+        {"rapid", "&Rapid", "Ctrl+R"},
+        {"Infowalls", "&Walls and Ruins", "Ctrl+W"},
+        {"Infospell", "Info on &Spell", "Ctrl+I"},
+        {"Fileview", "&View Spell", "Ctrl+V"},
+        {"Infoguide", "&Guides", ""},
+        {"HelpHow", "&How to use this program", ""},
+        {"helphacks", "What can i do about &hackers?", ""},
+        {"HelpSuck", "&Why do I suck at Magestorm?", ""},
+        {"HelpLingo", "&Magestorm Lingo", ""},
+        {"HelpAbout", "&About", ""},
+        {"Notes", "&Note", ""},
+        {"ms2", "Magestorm &2?", ""},
+        {"nextver", "Next &Version", ""},
+        {"helpweb", "We&b Sites", ""},
+        {"SPweb", "Zidod Aziv", ""},
+        {"msofical", "Magestorm:The Offical Site", ""},
+        {"everything", "Everything Magestorm", ""},
         {"Web3", "Gamestorm Login", ""},
     };
     for (const Item &it : items) {
@@ -316,7 +341,8 @@ TEST_F(WindowTest, ExperienceBoxKeepsTheChosenLine)
     action("FileNewMagician")->trigger();
     for (int i = 0; i < 9; ++i)
         research();
-    EXPECT_EQ(infoboxLines(), (QStringList{"170,000 Exp", "60,000 Exp to lvl", "230,000 for level 10"}));
+    EXPECT_EQ(infoboxLines(),
+              (QStringList{"170,000 Exp", "60,000 Exp to lvl", "230,000 for level 10"}));
     infobox()->setCurrentIndex(2);
     EXPECT_EQ(infobox()->currentText(), "230,000 for level 10");
     research();
@@ -425,9 +451,10 @@ TEST_F(WindowTest, BrokenSettingsFileStillStarts)
 {
     QByteArray noLineEnds(200000, 'x');
     noLineEnds.prepend("[IMAGESTORM]STARTIN=C:\\x");
+    static const char binary[] = "\0\x01\xff[IMAGESTORM]\0STARTIN=\0\xfe";
     const QByteArray cases[] = {
         QByteArray(),
-        QByteArray("\0\x01\xff[IMAGESTORM]\0STARTIN=\0\xfe", 28),
+        QByteArray(binary, sizeof binary - 1),
         noLineEnds,
         QByteArray("[IMAGESTORM]\nSTARTIN\n"),
     };

@@ -69,7 +69,10 @@ protected:
     }
     QLabel *label(const QString &name) const { return get<QLabel>(name); }
     QString text(const QString &name) const { return label(name)->text(); }
-    QRadioButton *check(int n) const { return get<QRadioButton>(QStringLiteral("ListCheck%1").arg(n)); }
+    QRadioButton *check(int n) const
+    {
+        return get<QRadioButton>(QStringLiteral("ListCheck%1").arg(n));
+    }
     QAction *action(const QString &name) const { return get<QAction>(name); }
     QComboBox *infobox() const { return get<QComboBox>(QStringLiteral("Infobox")); }
     QStringList infoboxLines() const
@@ -89,8 +92,14 @@ protected:
     }
     static QColor colour(const QWidget *w) { return w->palette().color(QPalette::WindowText); }
     QColor colour(const QString &name) const { return colour(get(name)); }
-    QString spell(int box, int row) const { return text(QStringLiteral("SB%1Spell1(%2)").arg(box).arg(row)); }
-    QString req(int box, int row) const { return text(QStringLiteral("SB%1Req1(%2)").arg(box).arg(row)); }
+    QString spell(int box, int row) const
+    {
+        return text(QStringLiteral("SB%1Spell1(%2)").arg(box).arg(row));
+    }
+    QString req(int box, int row) const
+    {
+        return text(QStringLiteral("SB%1Req1(%2)").arg(box).arg(row));
+    }
     QColor rowColour(int box, int row) const
     {
         const QColor c = colour(QStringLiteral("SB%1Spell1(%2)").arg(box).arg(row));
@@ -108,7 +117,10 @@ protected:
         }
         return shown < 0 ? 0 : shown;
     }
-    void click(QWidget *w, QPoint at = {}) { QTest::mouseClick(w, Qt::LeftButton, {}, at.isNull() ? w->rect().center() : at); }
+    void click(QWidget *w, QPoint at = {})
+    {
+        QTest::mouseClick(w, Qt::LeftButton, {}, at.isNull() ? w->rect().center() : at);
+    }
     void hover(QWidget *w)
     {
         QMouseEvent move(QEvent::MouseMove, QPointF(2, 2), w->mapToGlobal(QPointF(2, 2)),

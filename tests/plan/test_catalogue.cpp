@@ -49,8 +49,8 @@ TEST(Catalogue, EveryListHasItsCaptionRowsAndHighestCount)
         EXPECT_EQ(int(list->spells.size()), c.spells);
         EXPECT_EQ(list->highestCount, c.highest);
         EXPECT_EQ(list->spells.back().name, c.last);
-        const bool protection = (c.profession == Profession::Magician && c.slot == 3)
-                                || (c.profession == Profession::Arcanist && c.slot == 4);
+        const bool protection = (c.profession == Profession::Magician && c.slot == 3) ||
+                                (c.profession == Profession::Arcanist && c.slot == 4);
         EXPECT_EQ(list->protection, protection);
         // Rows are in order of required level, which research relies on.
         for (std::size_t r = 1; r < list->spells.size(); ++r)
@@ -69,12 +69,18 @@ TEST(Catalogue, RowsKeepTheGameSpellings)
         const char *name;
         int level;
     } rows[] = {
-        {Profession::Magician, 2, 7, "Sharpnel Ball 1", 14}, {Profession::Magician, 2, 10, "Tornado", 22},
-        {Profession::Magician, 1, 10, "Fire Tempest", 21},   {Profession::Mentalist, 4, 2, "light", 2},
-        {Profession::Mentalist, 4, 7, "Lighting 1", 11},     {Profession::Mentalist, 2, 1, "Jolts", 2},
-        {Profession::Arcanist, 1, 1, "Void Spike 1", 2},     {Profession::Arcanist, 3, 3, "Sign Expluse 1", 3},
-        {Profession::Mentalist, 3, 5, "Target Resist 2", 5}, {Profession::Mentalist, 3, 7, "Lightarmor", 9},
-        {Profession::Cleric, 4, 5, "Wounding 3", 6},         {Profession::Cleric, 5, 6, "Earth Wall", 9},
+        {Profession::Magician, 2, 7, "Sharpnel Ball 1", 14},
+        {Profession::Magician, 2, 10, "Tornado", 22},
+        {Profession::Magician, 1, 10, "Fire Tempest", 21},
+        {Profession::Mentalist, 4, 2, "light", 2},
+        {Profession::Mentalist, 4, 7, "Lighting 1", 11},
+        {Profession::Mentalist, 2, 1, "Jolts", 2},
+        {Profession::Arcanist, 1, 1, "Void Spike 1", 2},
+        {Profession::Arcanist, 3, 3, "Sign Expluse 1", 3},
+        {Profession::Mentalist, 3, 5, "Target Resist 2", 5},
+        {Profession::Mentalist, 3, 7, "Lightarmor", 9},
+        {Profession::Cleric, 4, 5, "Wounding 3", 6},
+        {Profession::Cleric, 5, 6, "Earth Wall", 9},
     };
     for (const Row &r : rows) {
         const Spell *s = spellAt(*spellList(r.p, r.slot), r.row);

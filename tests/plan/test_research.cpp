@@ -134,8 +134,9 @@ TEST(Research, ProtectionTablesAgreeWithTheGeneralRule)
                 if (a == b)
                     continue;
                 (b == RowColour::Green ? expectedGreen : expectedFirst).push_back(row);
-                EXPECT_EQ(b, b == RowColour::Green ? RowColour::Green
-                                                   : (forward ? RowColour::WindowText : RowColour::Gray));
+                EXPECT_EQ(b, b == RowColour::Green
+                                 ? RowColour::Green
+                                 : (forward ? RowColour::WindowText : RowColour::Gray));
             }
             auto rows = [](const std::array<int, 2> &a) {
                 std::vector<int> v;
@@ -162,12 +163,18 @@ TEST(Research, StartingColoursOfEveryProfession)
         Profession p;
         std::map<int, std::vector<int>> known, green;
     } starts[] = {
-        {Profession::Magician, {{1, {1}}, {2, {1}}, {3, {1}}, {4, {1}}},
+        {Profession::Magician,
+         {{1, {1}}, {2, {1}}, {3, {1}}, {4, {1}}},
          {{1, {2}}, {2, {2}}, {3, {2, 3}}, {4, {2}}}},
-        {Profession::Cleric, {{1, {1}}, {2, {1}}, {3, {1}}, {4, {1}}, {5, {1}}},
+        {Profession::Cleric,
+         {{1, {1}}, {2, {1}}, {3, {1}}, {4, {1}}, {5, {1}}},
          {{1, {2}}, {3, {2}}, {4, {2, 3}}, {5, {2, 3}}}},
-        {Profession::Mentalist, {{1, {1}}, {3, {1}}, {4, {1}}}, {{1, {2}}, {2, {1}}, {3, {2, 3}}, {4, {2, 3}}}},
-        {Profession::Arcanist, {{2, {1}}, {3, {1}}, {4, {1}}}, {{1, {1, 2}}, {2, {2}}, {3, {2, 3}}, {4, {2, 3}}}},
+        {Profession::Mentalist,
+         {{1, {1}}, {3, {1}}, {4, {1}}},
+         {{1, {2}}, {2, {1}}, {3, {2, 3}}, {4, {2, 3}}}},
+        {Profession::Arcanist,
+         {{2, {1}}, {3, {1}}, {4, {1}}},
+         {{1, {1, 2}}, {2, {2}}, {3, {2, 3}}, {4, {2, 3}}}},
     };
     for (const Start &st : starts) {
         PlanState s = freshPlan(st.p);

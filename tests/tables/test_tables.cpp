@@ -26,7 +26,8 @@ TEST(Experience, LinesOfChosenLevels)
 {
     using Lines = std::vector<std::string>;
     EXPECT_EQ(experienceLines(1), (Lines{"0 Exp", "500 Exp to lvl", "500 for level 2"}));
-    EXPECT_EQ(experienceLines(9), (Lines{"170,000 Exp", "60,000 Exp to lvl", "230,000 for level 10"}));
+    EXPECT_EQ(experienceLines(9),
+              (Lines{"170,000 Exp", "60,000 Exp to lvl", "230,000 for level 10"}));
     EXPECT_EQ(experienceLines(17),
               (Lines{"930,000 Exp", "140,000 Exp to lvl", "1,070,000 for level 18"}));
     EXPECT_EQ(experienceLines(30),
@@ -54,8 +55,9 @@ TEST(Experience, TableAddsUpFromLevelToLevel)
 
 TEST(Walls, EachProfessionsTable)
 {
-    EXPECT_EQ(wallsText("Magician"), "1-4 = 1 Wall\r5-9 = 2 Walls\r10-14 = 3 Walls\r15-19 = 4 Walls\r"
-                                     "20-24 = 5 Walls\r25-29 = 6 Walls\r30 = 7 Walls");
+    EXPECT_EQ(wallsText("Magician"),
+              "1-4 = 1 Wall\r5-9 = 2 Walls\r10-14 = 3 Walls\r15-19 = 4 Walls\r"
+              "20-24 = 5 Walls\r25-29 = 6 Walls\r30 = 7 Walls");
     EXPECT_EQ(wallsText("Mentalist"), "No Walls/Signs");
     const std::string cleric(wallsText("Cleric"));
     EXPECT_EQ(std::count(cleric.begin(), cleric.end(), '\r'), 6);
