@@ -7,6 +7,7 @@
 #include <QEventLoop>
 #include <QTimer>
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace quillmark {
@@ -198,7 +199,8 @@ QString missingGameDirectoryMessage()
 {
     return QStringLiteral(
         "The game's directory could not be found, so the spell cannot be heard. Quillmark looks "
-        "for it in the file engagego.ini in the Windows directory, so that file is missing or holds "
+        "for it in the file engagego.ini in the Windows directory, so that file is missing or "
+        "holds "
         "false information, or the game is not installed.");
 }
 

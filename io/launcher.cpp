@@ -35,8 +35,8 @@ bool systemOpen(const QUrl &url)
     const QString target = url.isLocalFile() ? QDir::toNativeSeparators(url.toLocalFile())
                                              : url.toString(QUrl::FullyEncoded);
     const HINSTANCE result =
-        ShellExecuteW(nullptr, nullptr, reinterpret_cast<LPCWSTR>(target.utf16()), nullptr,
-                      L"C:\\", SW_SHOWNORMAL);
+        ShellExecuteW(nullptr, nullptr, reinterpret_cast<LPCWSTR>(target.utf16()), nullptr, L"C:\\",
+                      SW_SHOWNORMAL);
     return reinterpret_cast<INT_PTR>(result) > 32;
 #else
     return QDesktopServices::openUrl(url);
@@ -60,8 +60,8 @@ bool openInEditor(const QString &path)
     // Windows path cannot hold a quote character.
     QProcess notepad;
     notepad.setProgram(QStringLiteral("notepad.exe"));
-    notepad.setNativeArguments(QLatin1Char('"') + QDir::toNativeSeparators(path)
-                               + QLatin1Char('"'));
+    notepad.setNativeArguments(QLatin1Char('"') + QDir::toNativeSeparators(path) +
+                               QLatin1Char('"'));
     return notepad.startDetached();
 #else
     return QProcess::startDetached(QStringLiteral("xdg-open"), {path});
@@ -70,8 +70,9 @@ bool openInEditor(const QString &path)
 
 QString editorFailureMessage(const QString &document, const QString &programDir)
 {
-    return QLatin1String("Error, either the file ") + document + QLatin1String(" isnt located in ")
-           + programDir + QLatin1String(" or cant find notepad.");
+    return QLatin1String("Error, either the file ") + document +
+           QLatin1String(" isnt located in ") + programDir +
+           QLatin1String(" or cant find notepad.");
 }
 
 ScopedUrlOpener::ScopedUrlOpener(Opener opener)

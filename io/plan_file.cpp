@@ -20,11 +20,12 @@ bool isDeviceName(const QString &cut)
                                          QStringLiteral("CONIN$"), QStringLiteral("CONOUT$")};
     if (kDevices.contains(base))
         return true;
-    if (base.size() == 4 && (base.startsWith(QLatin1String("COM")) || base.startsWith(QLatin1String("LPT")))) {
+    if (base.size() == 4 &&
+        (base.startsWith(QLatin1String("COM")) || base.startsWith(QLatin1String("LPT")))) {
         const QChar d = base.at(3);
         // COM0 to COM9 and the superscripts 1 to 3, which Windows treats as digits here.
-        return (d >= QLatin1Char('0') && d <= QLatin1Char('9')) || d == QChar(0x00B9)
-               || d == QChar(0x00B2) || d == QChar(0x00B3);
+        return (d >= QLatin1Char('0') && d <= QLatin1Char('9')) || d == QChar(0x00B9) ||
+               d == QChar(0x00B2) || d == QChar(0x00B3);
     }
     return false;
 }
@@ -56,8 +57,8 @@ QStringList researchLines(const PlanState &plan, const QString &indent)
                 spell = qs(entries[next]);
             ++next;
         }
-        lines << indent + QLatin1String("Level ") + QString::number(level) + QLatin1String("  -")
-                     + caption + QLatin1String("  -  ") + spell;
+        lines << indent + QLatin1String("Level ") + QString::number(level) + QLatin1String("  -") +
+                     caption + QLatin1String("  -  ") + spell;
     }
     return lines;
 }
@@ -95,16 +96,16 @@ QString proposedPlanName(Profession profession)
 
 QString planNamePrompt(Profession profession)
 {
-    return QLatin1String("Name of ") + qs(professionName(profession))
-           + QLatin1String(":\rNote: this will be the name of the file");
+    return QLatin1String("Name of ") + qs(professionName(profession)) +
+           QLatin1String(":\rNote: this will be the name of the file");
 }
 
 QString cutPlanName(const QString &entered)
 {
     qsizetype end = 0;
     for (int n = 0; n < 8 && end < entered.size(); ++n) {
-        const bool pair = entered.at(end).isHighSurrogate() && end + 1 < entered.size()
-                          && entered.at(end + 1).isLowSurrogate();
+        const bool pair = entered.at(end).isHighSurrogate() && end + 1 < entered.size() &&
+                          entered.at(end + 1).isLowSurrogate();
         end += pair ? 2 : 1;
     }
     return entered.left(end);
@@ -115,14 +116,16 @@ NameCheck checkPlanName(const QString &entered)
     const QString cut = cutPlanName(entered);
     const QString fileName = cut + QLatin1String(".txt");
     auto refuse = [&](const QString &why) {
-        return NameCheck{{}, QStringLiteral("The plan cannot be saved as \"%1\": %2. Please choose "
-                                            "another name.")
-                                 .arg(fileName, why)};
+        return NameCheck{{},
+                         QStringLiteral("The plan cannot be saved as \"%1\": %2. Please choose "
+                                        "another name.")
+                             .arg(fileName, why)};
     };
 
     if (cut.trimmed().isEmpty())
-        return NameCheck{{}, QStringLiteral("The plan cannot be saved under a blank name. Please "
-                                            "enter a name.")};
+        return NameCheck{{},
+                         QStringLiteral("The plan cannot be saved under a blank name. Please "
+                                        "enter a name.")};
     static const QString kForbidden = QStringLiteral("\\/:*?\"<>|");
     for (const QChar c : cut) {
         if (kForbidden.contains(c) || c.category() == QChar::Other_Control)
@@ -138,8 +141,8 @@ NameCheck checkPlanName(const QString &entered)
 
 QString overwriteQuestion(const QString &fileName)
 {
-    return QLatin1String("The file ") + fileName
-           + QLatin1String(" allready exists, do you want to overwrite it?");
+    return QLatin1String("The file ") + fileName +
+           QLatin1String(" allready exists, do you want to overwrite it?");
 }
 
 QString savedMessage(const QString &path)

@@ -11,8 +11,9 @@ struct PrintResult {
 };
 
 // Prints the lines one under another on the default printer, in the printer's default font, as one
-// document; a new page starts when a page is full. No headers, no page numbers. Fails with a message
-// when there is no default printer or the printer reports an error.
-PrintResult printLines(const QStringList &lines, const QString &documentName = QStringLiteral("Quillmark"));
+// document; a new page starts when a page is full. No headers, no page numbers. Fails with a
+// message when there is no default printer or the printer reports an error.
+PrintResult printLines(const QStringList &lines,
+                       const QString &documentName = QStringLiteral("Quillmark"));
 
 } // namespace quillmark

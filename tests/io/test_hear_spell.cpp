@@ -92,16 +92,22 @@ TEST_F(HearSpellTest, EntriesPlayTheirFilesWithTheirWaits)
 {
     const EntryCase cases[] = {
         {Profession::Magician, 1, "Fire Bolt 2", {{"firbolt1.wav", 0}, {"firbolt2.wav", 500}}},
-        {Profession::Magician, 1, "Fire Arrow 2",
+        {Profession::Magician,
+         1,
+         "Fire Arrow 2",
          {{"firarroa.wav", 0}, {"firarrob.wav", 500}, {"firarrob.wav", 10}}},
-        {Profession::Magician, 1, "Maelstrom",
+        {Profession::Magician,
+         1,
+         "Maelstrom",
          {{"manstrm.wav", 0},
           {"vdball2.wav", 800},
           {"vdball2.wav", 100},
           {"vdball2.wav", 100},
           {"vdball2.wav", 100},
           {"vdball2.wav", 300}}},
-        {Profession::Cleric, 4, "Wounding Triad",
+        {Profession::Cleric,
+         4,
+         "Wounding Triad",
          {{"wnding1.wav", 0},
           {"wnding2.wav", 500},
           {"wnding2.wav", 10},
@@ -153,8 +159,9 @@ TEST_F(HearSpellTest, QuestionsChooseTheSequence)
     m_questions.clear();
     m_answers = {HearAnswer::Yes};
     m_player->hearSpell(Profession::Arcanist, 2, "Mana Ball 1");
-    EXPECT_EQ(m_questions, QStringList{"Wich spell do you want to hear?  Press yes for Mana Bolt 3, "
-                                       "No for Mana Ball 1 [Yes/No]"});
+    EXPECT_EQ(m_questions,
+              QStringList{"Wich spell do you want to hear?  Press yes for Mana Bolt 3, "
+                          "No for Mana Ball 1 [Yes/No]"});
     expectHeard({{"manablt1.wav", 0}, {"manablt2.wav", 600}});
 }
 

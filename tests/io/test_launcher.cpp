@@ -61,7 +61,11 @@ TEST(EditorFailureMessage, Text)
 // Replaces PATH for the life of the object.
 class ScopedPath {
 public:
-    explicit ScopedPath(const QString &path) : m_saved(qgetenv("PATH")) { qputenv("PATH", path.toLocal8Bit()); }
+    explicit ScopedPath(const QString &path)
+        : m_saved(qgetenv("PATH"))
+    {
+        qputenv("PATH", path.toLocal8Bit());
+    }
     ~ScopedPath() { qputenv("PATH", m_saved); }
 
 private:

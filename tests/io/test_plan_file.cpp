@@ -39,10 +39,9 @@ TEST(PlanFileText, OneLinePerStepWithOneCounterPerSlot)
     // Interleaved slots: the second step on slot 1 takes its second entry, whatever came between.
     PlanState plan = annsPlan();
     plan.recorder = {1, 4, 1};
-    EXPECT_EQ(researchLines(plan),
-              (QStringList{"Level 1  -  Fire Law  -  Fire Arrow 1",
-                           "Level 2  -  Ice Law  -  Ice Dart 2",
-                           "Level 3  -  Fire Law  -  Fire Arrow 2"}));
+    EXPECT_EQ(researchLines(plan), (QStringList{"Level 1  -  Fire Law  -  Fire Arrow 1",
+                                                "Level 2  -  Ice Law  -  Ice Dart 2",
+                                                "Level 3  -  Fire Law  -  Fire Arrow 2"}));
 }
 
 TEST(PlanFileText, EdgeCases)
@@ -88,8 +87,9 @@ TEST(PlanName, DialogTexts)
     EXPECT_EQ(proposedPlanName(Profession::Cleric), QStringLiteral("Cleric"));
     EXPECT_EQ(planNamePrompt(Profession::Magician),
               QStringLiteral("Name of Magician:\rNote: this will be the name of the file"));
-    EXPECT_EQ(overwriteQuestion(checkPlanName(QStringLiteral("Christopher")).fileName),
-              QStringLiteral("The file Christop.txt allready exists, do you want to overwrite it?"));
+    EXPECT_EQ(
+        overwriteQuestion(checkPlanName(QStringLiteral("Christopher")).fileName),
+        QStringLiteral("The file Christop.txt allready exists, do you want to overwrite it?"));
 }
 
 struct NameCase {
@@ -146,7 +146,8 @@ TEST(PlanName, OnlyPlainFileNamesInTheProgramDirectory)
         } else {
             EXPECT_FALSE(check.ok());
             EXPECT_TRUE(check.fileName.isEmpty());
-            EXPECT_TRUE(check.error.contains(QString::fromUtf8(c.why))) << check.error.toStdString();
+            EXPECT_TRUE(check.error.contains(QString::fromUtf8(c.why)))
+                << check.error.toStdString();
             continue;
         }
         const QString path = planFilePath(programDir, check.fileName);
@@ -154,7 +155,8 @@ TEST(PlanName, OnlyPlainFileNamesInTheProgramDirectory)
     }
 
     QStringList written;
-    QDirIterator it(root.path(), QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    QDirIterator it(root.path(), QDir::Files | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QFileInfo file(it.next());
         EXPECT_EQ(file.absolutePath(), QFileInfo(programDir).absoluteFilePath());
@@ -179,8 +181,8 @@ protected:
     QString path(const QString &name) const { return m_dir.filePath(name); }
     QStringList entries() const
     {
-        return QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
-                                            QDir::Name);
+        return QDir(m_dir.path())
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
     }
     static QByteArray contents(const QString &path)
     {
@@ -207,7 +209,8 @@ TEST_F(WritePlanFile, FailuresNameTheFileAndTheReason)
     const QString missing = path("gone/Ann.txt");
     WriteResult result = writePlanFile(missing, "x");
     EXPECT_FALSE(result.ok);
-    EXPECT_TRUE(result.message.contains(QDir::toNativeSeparators(missing))) << result.message.toStdString();
+    EXPECT_TRUE(result.message.contains(QDir::toNativeSeparators(missing)))
+        << result.message.toStdString();
     EXPECT_FALSE(result.message.endsWith(QLatin1String(": ."))) << "no reason given";
 
     ASSERT_TRUE(QDir(m_dir.path()).mkdir("Bo.txt"));

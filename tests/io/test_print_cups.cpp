@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QPrinter>
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QRegularExpression>
@@ -18,8 +19,8 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace quillmark {
@@ -54,7 +55,8 @@ QString cupsPdfOutDir()
                 out = m.captured(1);
         }
     }
-    out.replace(QLatin1String("${HOME}"), pw ? QString::fromLocal8Bit(pw->pw_dir) : QDir::homePath());
+    out.replace(QLatin1String("${HOME}"),
+                pw ? QString::fromLocal8Bit(pw->pw_dir) : QDir::homePath());
     out.replace(QLatin1String("${USER}"), pw ? QString::fromLocal8Bit(pw->pw_name) : QString());
     return out;
 }
@@ -68,29 +70,34 @@ public:
             return fail(why, "no temporary directory");
         const QString base = m_dir.path();
         // The filters run as user lp and must reach the spool.
-        QFile::setPermissions(base, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
-                                        | QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther
-                                        | QFile::ExeOther);
+        QFile::setPermissions(base, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                        QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
+                                        QFile::ExeOther);
         for (const char *sub : {"etc/ppd", "spool", "cache", "state", "tmp", "log"})
             QDir().mkpath(base + '/' + sub);
+        // Filters make their temporary files here, as user lp.
+        if (chmod(QFile::encodeName(base + "/tmp").constData(), 01777) != 0)
+            return fail(why, "cannot open the temporary directory to the filters");
         m_socket = base + "/cups.sock";
         if (!write(base + "/etc/cupsd.conf",
-                   "Listen " + m_socket + "\n"
-                   "LogLevel warn\nWebInterface No\nBrowsing Off\nBrowseLocalProtocols none\n"
-                   "DefaultAuthType None\n"
-                   "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
-                   "<Location /admin>\n  Order allow,deny\n  Allow all\n</Location>\n"
-                   "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n")
-            || !write(base + "/etc/cups-files.conf",
-                      "ServerRoot " + base + "/etc\nRequestRoot " + base + "/spool\nCacheDir "
-                          + base + "/cache\nStateDir " + base + "/state\nTempDir " + base
-                          + "/tmp\nErrorLog " + base + "/log/error_log\nAccessLog " + base
-                          + "/log/access_log\nPageLog " + base + "/log/page_log\nPrintcap " + base
-                          + "/printcap\nSystemGroup root\nFileDevice No\n"))
+                   "Listen " + m_socket +
+                       "\n"
+                       "LogLevel warn\nWebInterface No\nBrowsing Off\nBrowseLocalProtocols none\n"
+                       "DefaultAuthType None\n"
+                       "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
+                       "<Location /admin>\n  Order allow,deny\n  Allow all\n</Location>\n"
+                       "<Policy default>\n  <Limit All>\n    Order deny,allow\n  "
+                       "</Limit>\n</Policy>\n") ||
+            !write(base + "/etc/cups-files.conf",
+                   "ServerRoot " + base + "/etc\nRequestRoot " + base + "/spool\nCacheDir " + base +
+                       "/cache\nStateDir " + base + "/state\nTempDir " + base + "/tmp\nErrorLog " +
+                       base + "/log/error_log\nAccessLog " + base + "/log/access_log\nPageLog " +
+                       base + "/log/page_log\nPrintcap " + base +
+                       "/printcap\nSystemGroup root\nFileDevice No\n"))
             return fail(why, "cannot write the configuration");
 
-        m_cupsd.start(kCupsd, {"-f", "-c", base + "/etc/cupsd.conf", "-s",
-                               base + "/etc/cups-files.conf"});
+        m_cupsd.start(kCupsd,
+                      {"-f", "-c", base + "/etc/cupsd.conf", "-s", base + "/etc/cups-files.conf"});
         if (!m_cupsd.waitForStarted())
             return fail(why, "cupsd did not start");
         QElapsedTimer clock;
@@ -102,9 +109,12 @@ public:
         }
         if (!run("lpadmin", {"-h", m_socket, "-p", "PDF", "-v", "cups-pdf:/", "-E", "-P", kPpd})
             // The default renderer gives PDF files whose text pdftotext cannot read.
-            || !run("lpadmin", {"-h", m_socket, "-p", "PDF", "-o",
-                                "pdftops-renderer-default=pdftocairo"})
-            || !run("lpadmin", {"-h", m_socket, "-d", "PDF"}))
+            || !run("lpadmin",
+                    {"-h", m_socket, "-p", "PDF", "-o", "pdftops-renderer-default=pdftocairo"})
+            // A job that fails ends at once rather than stopping the printer with the job queued.
+            || !run("lpadmin",
+                    {"-h", m_socket, "-p", "PDF", "-o", "printer-error-policy=abort-job"}) ||
+            !run("lpadmin", {"-h", m_socket, "-d", "PDF"}))
             return fail(why, "lpadmin failed: " + log());
         return true;
     }
@@ -146,7 +156,8 @@ private:
     static bool write(const QString &path, const QString &text)
     {
         QFile f(path);
-        return f.open(QIODevice::WriteOnly) && f.write(text.toLocal8Bit()) == text.toLocal8Bit().size();
+        return f.open(QIODevice::WriteOnly) &&
+               f.write(text.toLocal8Bit()) == text.toLocal8Bit().size();
     }
     static bool fail(QString *why, const QString &what)
     {
@@ -161,59 +172,79 @@ private:
 
 class PrintCups : public ::testing::Test {
 protected:
-    static void TearDownTestSuite() { s_cups.reset(); }
-
     void SetUp() override
     {
         if (!QFileInfo::exists(kCupsd))
             GTEST_SKIP() << "cupsd is not installed (package cups)";
         if (!QFileInfo::exists(kBackend) || !QFileInfo::exists(kPpd))
             GTEST_SKIP() << "cups-pdf is not installed (package printer-driver-cups-pdf)";
+        // The cups-pdf backend may only be run by root, so a server of an ordinary user cannot use
+        // it.
+        if (geteuid() != 0)
+            GTEST_SKIP() << "cups-pdf needs a CUPS server started as root; run the tests as root";
         ASSERT_FALSE(QStandardPaths::findExecutable("pdftotext").isEmpty())
             << "pdftotext is missing (package poppler-utils)";
-        if (!s_cups) {
-            // Before the first use of the print system in this process, which keeps its server.
-            s_cups = std::make_unique<PrivateCups>();
-            QString why;
-            s_started = s_cups->start(&why);
-            s_why = why;
-            qputenv("CUPS_SERVER", s_cups->socket().toLocal8Bit());
-        }
-        ASSERT_TRUE(s_started) << s_why.toStdString();
-        ASSERT_FALSE(QPrinterInfo::defaultPrinter().isNull()) << "the private server has no default";
+        QString why;
+        ASSERT_TRUE(m_cups.start(&why)) << why.toStdString();
+        // Before the first use of the print system in this process, which keeps its server.
+        qputenv("CUPS_SERVER", m_cups.socket().toLocal8Bit());
         ASSERT_EQ(QPrinterInfo::defaultPrinter().printerName(), QStringLiteral("PDF"));
     }
 
-    // Prints and returns the text of the PDF that comes out, pages separated by form feeds.
-    QString printAndRead(const QStringList &lines)
+    struct Printed {
+        QString text;      // pdftotext -layout: pages end in form feeds
+        QByteArray bboxes; // pdftotext -bbox: every word with its box, in points from the top left
+    };
+
+    // Prints and reads back the PDF that comes out, which is removed afterwards.
+    Printed printAndRead(const QStringList &lines)
     {
-        const QString title = QStringLiteral("quillmark-print-test-%1-%2")
-                                  .arg(QCoreApplication::applicationPid())
-                                  .arg(++s_jobs);
         const QString outDir = cupsPdfOutDir();
+        const bool outDirExisted = QFileInfo(outDir).isDir();
+        const QStringList before = QDir(outDir).entryList({QStringLiteral("*.pdf")});
+        // Test programs may run side by side, each with its own server but the same output folder.
+        const QString title =
+            QStringLiteral("quillmark-print-test-%1").arg(QCoreApplication::applicationPid());
         const PrintResult result = printLines(lines, title);
         EXPECT_TRUE(result.ok) << result.message.toStdString();
-        EXPECT_TRUE(s_cups->idle()) << "the job did not finish: " << s_cups->log().toStdString();
+        EXPECT_TRUE(m_cups.idle()) << "the job did not finish: " << m_cups.log().toStdString();
 
+        // cups-pdf names the file after the job's title, adding words of its own.
         QString pdf;
         QElapsedTimer clock;
         clock.start();
         while (pdf.isEmpty() && clock.elapsed() < 10000) {
-            const QStringList found =
-                QDir(outDir).entryList({QStringLiteral("*") + title + QStringLiteral("*.pdf")});
-            if (!found.isEmpty())
-                pdf = QDir(outDir).filePath(found.first());
-            else
+            for (const QString &name : QDir(outDir).entryList({QStringLiteral("*.pdf")}))
+                if (!before.contains(name) && name.contains(title))
+                    pdf = QDir(outDir).filePath(name);
+            if (pdf.isEmpty())
                 QThread::msleep(100);
         }
         if (pdf.isEmpty()) {
-            ADD_FAILURE() << "no PDF in " << outDir.toStdString() << ": " << s_cups->log().toStdString();
+            ADD_FAILURE() << "no PDF in " << outDir.toStdString() << ": "
+                          << m_cups.log().toStdString();
             return {};
         }
+        Printed printed;
         QByteArray text;
         EXPECT_TRUE(run("pdftotext", {"-layout", pdf, "-"}, &text));
+        EXPECT_TRUE(run("pdftotext", {"-bbox", pdf, "-"}, &printed.bboxes));
+        printed.text = QString::fromUtf8(text);
         QFile::remove(pdf);
-        return QString::fromUtf8(text);
+        if (!outDirExisted)
+            QDir().rmdir(outDir);
+        return printed;
+    }
+
+    // The top left corner of the first word `word` in points, or (-1, -1).
+    static QPointF wordAt(const QByteArray &bboxes, const QString &word)
+    {
+        const QRegularExpression re(
+            QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\"[^>]*>%1</word>")
+                .arg(QRegularExpression::escape(word)));
+        const auto m = re.match(QString::fromUtf8(bboxes));
+        return m.hasMatch() ? QPointF(m.captured(1).toDouble(), m.captured(2).toDouble())
+                            : QPointF(-1, -1);
     }
 
     // The text's lines with their runs of blanks made single, blank lines left out.
@@ -226,13 +257,12 @@ protected:
         return result;
     }
 
-    static inline std::unique_ptr<PrivateCups> s_cups;
-    static inline bool s_started = false;
-    static inline QString s_why;
-    static inline int s_jobs = 0;
+    PrivateCups m_cups;
 };
 
-TEST_F(PrintCups, PrintsThePlanAndNothingElse)
+// One test for both jobs: cups-pdf puts every job of this user into the same folder, and tests run
+// side by side would see each other's files come and go.
+TEST_F(PrintCups, PrintsThePlanAndNothingElseOnAsManyPagesAsItNeeds)
 {
     PlanState plan;
     plan.profession = Profession::Magician;
@@ -241,23 +271,26 @@ TEST_F(PrintCups, PrintsThePlanAndNothingElse)
     plan.spellgot[0] = {"Fire Arrow 1", "Fire Arrow 2"};
     plan.spellgot[3] = {"Ice Dart 2"};
 
-    const QString text = printAndRead(printoutLines(plan));
-    EXPECT_EQ(words(text), (QStringList{"Magician", "Level 1 - Fire Law - Fire Arrow 1",
-                                        "Level 2 - Fire Law - Fire Arrow 2",
-                                        "Level 3 - Ice Law - Ice Dart 2"}));
-    EXPECT_EQ(text.count('\f'), 1) << "one page";
-    // The four empty lines and the indent put the profession below and right of the page's corner.
-    const QStringList raw = text.split('\n');
-    qsizetype row = 0;
-    while (row < raw.size() && raw[row].trimmed().isEmpty())
-        ++row;
-    ASSERT_LT(row, raw.size());
-    EXPECT_GE(row, 2) << text.toStdString();
-    EXPECT_TRUE(raw[row].startsWith(QLatin1String("  "))) << raw[row].toStdString();
-}
+    const Printed printed = printAndRead(printoutLines(plan));
+    EXPECT_EQ(words(printed.text),
+              (QStringList{"Magician", "Level 1 - Fire Law - Fire Arrow 1",
+                           "Level 2 - Fire Law - Fire Arrow 2", "Level 3 - Ice Law - Ice Dart 2"}));
+    EXPECT_EQ(printed.text.count('\f'), 1) << "one page";
 
-TEST_F(PrintCups, LongTextGoesOnToNewPages)
-{
+    // The four empty lines and the eight blanks are on paper too: the profession starts four
+    // lines down and a few characters in from the corner of the printable area.
+    const QRectF area = QPrinter(QPrinterInfo::defaultPrinter()).pageLayout().paintRectPoints();
+    const QPointF profession = wordAt(printed.bboxes, "Magician");
+    const QPointF firstStep = wordAt(printed.bboxes, "Level");
+    ASSERT_GE(profession.y(), 0) << printed.bboxes.toStdString();
+    const qreal line = firstStep.y() - profession.y();
+    ASSERT_GT(line, 0);
+    EXPECT_GE(profession.y() - area.top(), 4 * line);
+    EXPECT_LT(profession.y() - area.top(), 5 * line);
+    EXPECT_GT(profession.x() - area.left(), line);
+    EXPECT_LT(profession.x() - area.left(), 4 * line);
+    EXPECT_NEAR(firstStep.x(), profession.x(), 0.5);
+
     QStringList lines;
     for (int i = 1; i <= 150; ++i)
         lines << QStringLiteral("        Level %1  -  Fire Law  -  Fire Arrow %1").arg(i);
@@ -265,9 +298,9 @@ TEST_F(PrintCups, LongTextGoesOnToNewPages)
     for (const QString &line : lines)
         expected << line.simplified();
 
-    const QString text = printAndRead(lines);
-    EXPECT_EQ(words(text), expected);
-    EXPECT_GE(text.count('\f'), 2) << "150 lines do not fit on one page";
+    const Printed pages = printAndRead(lines);
+    EXPECT_EQ(words(pages.text), expected);
+    EXPECT_GE(pages.text.count('\f'), 2) << "150 lines do not fit on one page";
 }
 
 } // namespace
