@@ -510,10 +510,7 @@ void MainWindow::Setup()
 
 void MainWindow::startPlan(Profession profession)
 {
-    m_plan.recorder.clear();
-    for (auto &entries : m_plan.spellgot)
-        entries.clear();
-    render();
+    // The new plan empties the research record along with everything else.
     resetInfobox({QStringLiteral("Exp: 0"), QStringLiteral("Exp to level: 500"),
                   QStringLiteral("Exp for level 2: 500")});
     newPlanOf(profession);
@@ -839,7 +836,7 @@ void MainWindow::setHelp(const QString &text)
     m_helper->resize(386, height);
 }
 
-QString MainWindow::helpTextFor(QObject *watched) const
+std::optional<QString> MainWindow::helpTextFor(QObject *watched) const
 {
     if (watched == m_form)
         return QString();
@@ -856,16 +853,15 @@ QString MainWindow::helpTextFor(QObject *watched) const
     for (int i = 0; i < kSlots; ++i)
         if (watched == m_list[i] || watched == m_check[i])
             return kListHelp;
-    return QStringLiteral("\x01"); // no help text: the help line stays as it is
+    return std::nullopt; // the help line stays as it is
 }
 
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
     switch (event->type()) {
     case QEvent::MouseMove: {
-        const QString text = helpTextFor(watched);
-        if (text != QLatin1String("\x01"))
-            setHelp(text);
+        if (const std::optional<QString> text = helpTextFor(watched))
+            setHelp(*text);
         return watched != m_form; // controls keep their moves from the background
     }
     case QEvent::MouseButtonRelease: {

@@ -6,6 +6,7 @@
 #include <QMainWindow>
 #include <array>
 #include <memory>
+#include <optional>
 
 class QLabel;
 class QListWidget;
@@ -152,7 +153,8 @@ private:
     void researchStep();
     void playClick();
     void setHelp(const QString &text);
-    QString helpTextFor(QObject *watched) const;
+    // The help line's text for the mouse over `watched`; nullopt where it stays unchanged.
+    std::optional<QString> helpTextFor(QObject *watched) const;
     void resetInfobox(const QStringList &lines);
     void render();
     template <typename Texts> void showBoxes(const Texts &texts);
