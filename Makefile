@@ -4,7 +4,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: run test build deps test-deps bench clean
+.PHONY: run test build deps test-deps bench fuzz clean
 
 deps:
 	scripts/install-deps.sh build
@@ -22,8 +22,11 @@ run: build
 test: test-deps
 	scripts/run-tests.sh
 
-bench: build
+bench: build test-deps
 	scripts/run-benchmarks.sh $(BUILD)
+
+fuzz: test-deps
+	scripts/run-fuzzers.sh
 
 clean:
 	rm -rf $(BUILD) build-*

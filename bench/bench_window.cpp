@@ -1,0 +1,227 @@
+// The window under Qt's offscreen platform: start-up to the first paint next to an empty
+// QMainWindow, and the handlers a player uses most, each with the repaint it causes.
+
+#include "median_reporter.h"
+#include "quiet_messages.h"
+#include "sample_plans.h"
+
+#include "app/main_window.h"
+#include "io/sound.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QMainWindow>
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+
+using namespace quillmark;
+
+namespace {
+
+// Sounds are asked for and dropped: nothing reaches the audio system, and nothing piles up over
+// millions of iterations as a recording player's list would.
+class SilentSoundPlayer : public SoundPlayer {
+public:
+    void play(const QString &) override {}
+};
+
+// Counts the paint events of one top-level window and its children. Only the widgets that
+// changed get one, and the repaint manager paints all of them in one go when the event loop
+// handles the window's update request, so a rise in the count marks a finished frame.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget *window)
+        : m_window(window)
+    {
+        qApp->installEventFilter(this);
+    }
+    ~PaintCounter() override { qApp->removeEventFilter(this); }
+
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && watched->isWidgetType() &&
+            static_cast<QWidget *>(watched)->window() == m_window)
+            ++paints;
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget *m_window;
+};
+
+// Lets the event loop run until the counted window has painted once more, as it does after a
+// handler returns to the loop, and one round more. False after five seconds without a paint.
+bool paintNow(PaintCounter &counter)
+{
+    const int before = counter.paints;
+    QElapsedTimer clock;
+    clock.start();
+    while (counter.paints == before) {
+        QCoreApplication::processEvents();
+        if (clock.elapsed() > 5000)
+            return false;
+    }
+    // Work the handler left for the next round of the loop (item views lay out their rows on a
+    // zero timer) belongs to the same step.
+    QCoreApplication::processEvents();
+    return true;
+}
+
+SilentSoundPlayer g_sound;
+QSize g_windowSize; // the main window's size, given to the empty window as well
+
+template <typename MakeWindow> void startUntilFirstPaint(benchmark::State &state, MakeWindow make)
+{
+    for (auto _ : state) {
+        QMainWindow *window = make();
+        bool painted = false;
+        {
+            PaintCounter counter(window);
+            window->show();
+            painted = paintNow(counter);
+        }
+        delete window;
+        if (!painted) {
+            state.SkipWithError("the window never painted");
+            break;
+        }
+    }
+}
+
+// An empty main window of the same size: what any Qt Widgets program pays to put up a window.
+void BM_StartEmptyWindow(benchmark::State &state)
+{
+    startUntilFirstPaint(state, [] {
+        auto *window = new QMainWindow;
+        window->setWindowTitle(QStringLiteral("Empty"));
+        window->setFixedSize(g_windowSize);
+        return window;
+    });
+}
+BENCHMARK(BM_StartEmptyWindow)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+void BM_StartMainWindow(benchmark::State &state)
+{
+    startUntilFirstPaint(state, [] { return new MainWindow(&g_sound); });
+}
+BENCHMARK(BM_StartMainWindow)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// A shown main window holding a late Magician plan (level 30, Fire Law selected), painted.
+struct ShownWindow {
+    MainWindow window{&g_sound};
+    PaintCounter counter{&window};
+    bool ok = false;
+
+    explicit ShownWindow(const PlanState &plan)
+    {
+        window.move(117, 139);
+        window.show();
+        ok = paintNow(counter);
+        window.setPlan(plan);
+        ok = ok && paintNow(counter);
+    }
+};
+
+// Research through the button's handler, with the experience refresh and the repaint; the undo
+// that makes room for the next step runs with the clock stopped.
+void BM_WindowResearch(benchmark::State &state)
+{
+    ShownWindow shown(bench::samplePlan(Profession::Magician, 30));
+    bool painted = shown.ok;
+    for (auto _ : state) {
+        shown.window.Research_MouseUp(0, 0, 0, 0);
+        painted = painted && paintNow(shown.counter);
+        state.PauseTiming();
+        shown.window.EditUndo_Click();
+        painted = painted && paintNow(shown.counter);
+        state.ResumeTiming();
+    }
+    if (!painted)
+        state.SkipWithError("the window did not repaint");
+    else if (shown.window.plan().level != 30)
+        state.SkipWithError("research and undo did not pair up");
+}
+BENCHMARK(BM_WindowResearch)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+void BM_WindowUndo(benchmark::State &state)
+{
+    ShownWindow shown(bench::samplePlan(Profession::Magician, 30));
+    bool painted = shown.ok;
+    for (auto _ : state) {
+        state.PauseTiming();
+        shown.window.Research_MouseUp(0, 0, 0, 0);
+        painted = painted && paintNow(shown.counter);
+        state.ResumeTiming();
+        shown.window.EditUndo_Click();
+        painted = painted && paintNow(shown.counter);
+    }
+    if (!painted)
+        state.SkipWithError("the window did not repaint");
+    else if (shown.window.plan().level != 30)
+        state.SkipWithError("research and undo did not pair up");
+}
+BENCHMARK(BM_WindowUndo)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+// File, New, Cleric over a full Magician plan: the record boxes empty, every caption changes.
+void BM_WindowNewCleric(benchmark::State &state)
+{
+    const PlanState full = bench::samplePlan(Profession::Magician, kMaxLevel);
+    ShownWindow shown(full);
+    bool painted = shown.ok;
+    for (auto _ : state) {
+        state.PauseTiming();
+        // The first time round the window shows the full plan already and nothing repaints.
+        const bool changes = shown.window.plan() != full;
+        shown.window.setPlan(full);
+        painted = painted && (!changes || paintNow(shown.counter));
+        state.ResumeTiming();
+        shown.window.FileNewCleric_Click();
+        painted = painted && paintNow(shown.counter);
+    }
+    if (!painted)
+        state.SkipWithError("the window did not repaint");
+    else if (shown.window.plan().profession != Profession::Cleric)
+        state.SkipWithError("no Cleric plan was started");
+}
+BENCHMARK(BM_WindowNewCleric)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    QApplication app(argc, argv);
+    bench::quietOffscreenWarnings();
+    {
+        MainWindow window(&g_sound);
+        g_windowSize = window.sizeHint().expandedTo(window.minimumSize());
+    }
+
+    bench::MedianReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+
+    bench::printTargets(reporter,
+                        {
+                            {"research step (window, with repaint)", "BM_WindowResearch", 100e3},
+                            {"undo (window, with repaint)", "BM_WindowUndo", 100e3},
+                            {"new Cleric plan (window, with repaint)", "BM_WindowNewCleric", 0},
+                        });
+    const auto mainNs = reporter.medianNs("BM_StartMainWindow");
+    const auto emptyNs = reporter.medianNs("BM_StartEmptyWindow");
+    if (mainNs && emptyNs)
+        std::printf("  %-44s %10.2f  (at most 1.50: %s)  main %s, empty %s, window %dx%d\n",
+                    "start-up ratio main / empty window", *mainNs / *emptyNs,
+                    *mainNs / *emptyNs <= 1.5 ? "met" : "MISSED", bench::formatNs(*mainNs).c_str(),
+                    bench::formatNs(*emptyNs).c_str(), g_windowSize.width(), g_windowSize.height());
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "plan/plan_state.h"
+
+namespace quillmark::bench {
+
+// A plan as a player builds it: new, then `level` research steps spread over the lists in turn
+// (a full list is passed over), then list 1 selected. Built step by step rather than copied, so
+// the record's vectors have the spare room they have in the program.
+PlanState samplePlan(Profession profession, int level);
+
+} // namespace quillmark::bench

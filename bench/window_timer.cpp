@@ -1,0 +1,133 @@
+// Starts a program and reports how long it takes until its window is mapped, to the millisecond.
+// Polling with xdotool cannot do that: `search --sync` looks twice a second, and every X client
+// that starts takes tens of milliseconds here. This one listens to the root window instead.
+//
+//   quillmark_window_timer [--timeout SECONDS] TITLE PROGRAM [ARGS...]
+//
+// Prints "mapped <ms> <window id>" when a top-level window titled exactly TITLE is mapped, then
+// waits for the program to end and exits with its status. The caller closes the window (the
+// DISPLAY must be one without a window manager, so the program's own window is a child of the
+// root). Exits 124 when no such window appears in time (the program is then killed).
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <poll.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+std::string windowTitle(Display *display, Window window)
+{
+    // Qt sets both; the EWMH one is UTF-8.
+    const Atom netName = XInternAtom(display, "_NET_WM_NAME", False);
+    const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char *data = nullptr;
+    std::string title;
+    if (XGetWindowProperty(display, window, netName, 0, 1024, False, utf8, &type, &format, &count,
+                           &after, &data) == Success &&
+        data && type == utf8) {
+        title.assign(reinterpret_cast<char *>(data), count);
+    }
+    if (data)
+        XFree(data);
+    if (title.empty()) {
+        char *name = nullptr;
+        if (XFetchName(display, window, &name) && name) {
+            title = name;
+            XFree(name);
+        }
+    }
+    return title;
+}
+
+int ignoreErrors(Display *, XErrorEvent *) { return 0; } // a window may vanish meanwhile
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    int arg = 1;
+    double timeoutSeconds = 30;
+    if (arg + 1 < argc && std::strcmp(argv[arg], "--timeout") == 0) {
+        timeoutSeconds = std::atof(argv[arg + 1]);
+        arg += 2;
+    }
+    if (argc - arg < 2) {
+        std::fprintf(stderr, "usage: %s [--timeout SECONDS] TITLE PROGRAM [ARGS...]\n", argv[0]);
+        return 2;
+    }
+    const std::string wanted = argv[arg];
+    char **command = argv + arg + 1;
+
+    Display *display = XOpenDisplay(nullptr);
+    if (!display) {
+        std::fprintf(stderr, "cannot open display %s\n", std::getenv("DISPLAY"));
+        return 2;
+    }
+    XSetErrorHandler(ignoreErrors);
+    const Window root = DefaultRootWindow(display);
+    XSelectInput(display, root, SubstructureNotifyMask);
+    XSync(display, False);
+
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point start = Clock::now();
+    const pid_t child = fork();
+    if (child < 0) {
+        std::perror("fork");
+        return 2;
+    }
+    if (child == 0) {
+        close(ConnectionNumber(display));
+        execvp(command[0], command);
+        std::perror(command[0]);
+        _exit(127);
+    }
+
+    const int fd = ConnectionNumber(display);
+    bool found = false;
+    while (!found) {
+        while (!found && XPending(display)) {
+            XEvent event;
+            XNextEvent(display, &event);
+            if (event.type != MapNotify || event.xmap.override_redirect)
+                continue;
+            if (windowTitle(display, event.xmap.window) != wanted)
+                continue;
+            const double ms =
+                std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+            std::printf("mapped %.1f 0x%lx\n", ms, event.xmap.window);
+            std::fflush(stdout);
+            found = true;
+        }
+        if (found)
+            break;
+        const double left = timeoutSeconds * 1000 -
+                            std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        int status = 0;
+        if (left <= 0 || waitpid(child, &status, WNOHANG) == child) {
+            std::fprintf(stderr, "no window titled \"%s\" appeared\n", wanted.c_str());
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+            return 124;
+        }
+        pollfd p{fd, POLLIN, 0};
+        poll(&p, 1, int(std::min(left, 100.0)));
+    }
+    XCloseDisplay(display);
+
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
