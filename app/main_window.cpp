@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include "app/dialogs.h"
+#include "app/plain_label.h"
 #include "info/help_texts.h"
 #include "info/profession_info.h"
 #include "info/spell_advice.h"
@@ -27,6 +28,8 @@
 #include <QListWidget>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QRadioButton>
 #include <QSignalBlocker>
 
@@ -112,6 +115,26 @@ int vbButton(Qt::MouseButton b)
 
 } // namespace
 
+Form::Form(QPixmap background, QWidget *parent)
+    : QWidget(parent)
+    , m_background(std::move(background))
+{
+    // The picture covers the whole form, so nothing needs painting beneath it.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void Form::paintEvent(QPaintEvent *event)
+{
+    // Only the parts that changed: a research step repaints a few labels, not the window.
+    QPainter painter(this);
+    for (const QRect &r : event->region()) {
+        if (m_background.isNull())
+            painter.fillRect(r, kBackground);
+        else
+            painter.drawPixmap(r, m_background, r);
+    }
+}
+
 void ExpBox::showPopup()
 {
     emit droppedDown();
@@ -138,8 +161,8 @@ MainWindow::MainWindow(SoundPlayer *sound, QWidget *parent)
 
     setWindowTitle(QStringLiteral("Quillmark 1.0"));
     QIcon icon;
-    icon.addFile(QStringLiteral(":/icon16.png"), QSize(16, 16));
-    icon.addFile(QStringLiteral(":/icon32.png"), QSize(32, 32));
+    icon.addPixmap(QPixmap(QStringLiteral(":/icon16.png")));
+    icon.addPixmap(QPixmap(QStringLiteral(":/icon32.png")));
     setWindowIcon(icon);
 
     buildControls();
@@ -161,19 +184,11 @@ MainWindow::~MainWindow()
 
 void MainWindow::buildControls()
 {
-    m_form = new QWidget(this);
+    m_form = new Form(QPixmap(QStringLiteral(":/background.png")), this);
     m_form->setObjectName(QStringLiteral("Form"));
     // The design's client area is 390 x 285, but the help line below y 272 needs two lines for
     // its longer texts; the form is as tall as the background picture so that none is cut off.
     m_form->setFixedSize(390, 304);
-    {
-        QPalette p = m_form->palette();
-        p.setColor(QPalette::Window, kBackground);
-        p.setBrush(QPalette::Window,
-                   QBrush(kBackground, QPixmap(QStringLiteral(":/background.png"))));
-        m_form->setPalette(p);
-        m_form->setAutoFillBackground(true);
-    }
     // Controls without a font of their own use the form's.
     QFont formFont(QStringLiteral("MS Sans Serif"));
     formFont.setPointSizeF(8.25);
@@ -183,7 +198,7 @@ void MainWindow::buildControls()
 
     auto label = [this](const char *name, const QRect &r, const QString &text, const QFont &font,
                         Qt::Alignment align = Qt::AlignLeft | Qt::AlignTop) {
-        auto *l = new QLabel(text, m_form);
+        auto *l = new PlainLabel(text, m_form);
         l->setObjectName(QLatin1String(name));
         l->setGeometry(r);
         l->setFont(font);
@@ -191,7 +206,10 @@ void MainWindow::buildControls()
         return l;
     };
 
-    m_currentLevel = label("CurrentLevel", {0, 0, 41, 33}, QStringLiteral("0"), arial(19.5, true),
+    // The level is one pixel shorter than designed, and so are the spell rows below: drawn at
+    // their design heights they overlap the control beneath by a pixel, which nobody sees but
+    // which makes every change to one of them repaint its neighbour too.
+    m_currentLevel = label("CurrentLevel", {0, 0, 41, 32}, QStringLiteral("0"), arial(19.5, true),
                            Qt::AlignHCenter | Qt::AlignTop);
     m_profession =
         label("Profession", {48, 0, 129, 33}, QStringLiteral("Profession"), arial(18, true));
@@ -224,7 +242,7 @@ void MainWindow::buildControls()
     for (int i = 0; i + 1 < kSlots; ++i)
         setTabOrder(m_check[i], m_check[i + 1]);
 
-    m_research = new QLabel(m_form);
+    m_research = new PlainLabel(m_form);
     m_research->setObjectName(QStringLiteral("Research"));
     m_research->setGeometry(8, 184, 131, 21);
     m_research->setPixmap(QPixmap(QStringLiteral(":/research.png")));
@@ -248,26 +266,26 @@ void MainWindow::buildControls()
 
     constexpr QPoint boxPos[kSlots] = {{232, 24}, {456, 24}, {456, 272}, {616, 272}, {616, 24}};
     for (int b = 0; b < kSlots; ++b) {
-        auto *box = new QLabel(m_form);
+        auto *box = new PlainLabel(m_form);
         box->setObjectName(QStringLiteral("SpellBox%1").arg(b + 1));
         box->setGeometry(QRect(boxPos[b], QSize(152, 244)));
         box->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         m_box[b] = box;
 
-        // Row 1 of each box is part of the design; Setup adds the others.
+        // Row 1 of each box is part of the design; Setup adds the others. The rows take their
+        // font and first colour from the box, which is much cheaper than 130 fonts and palettes
+        // of their own.
+        box->setFont(arial(8.25, true));
+        setForeground(box, kGray);
         const bool box5 = b == 4;
-        auto *req = new QLabel(QStringLiteral("1"), box);
+        auto *req = new PlainLabel(QStringLiteral("1"), box);
         req->setObjectName(QStringLiteral("SB%1Req1(1)").arg(b + 1));
-        req->setGeometry(box5 ? 16 : 8, 16, 20, 17);
-        req->setFont(arial(8.25, true));
+        req->setGeometry(box5 ? 16 : 8, 16, 20, kRowStep);
         req->setAlignment((box5 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignTop);
-        setForeground(req, kGray);
-        auto *spell = new QLabel(QStringLiteral("Spells"), box);
+        auto *spell = new PlainLabel(QStringLiteral("Spells"), box);
         spell->setObjectName(QStringLiteral("SB%1Spell1(1)").arg(b + 1));
-        spell->setGeometry(box5 ? 48 : 40, 16, 89, 17);
-        spell->setFont(arial(8.25, true));
+        spell->setGeometry(box5 ? 48 : 40, 16, 89, kRowStep);
         spell->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        setForeground(spell, kGray);
         m_req[b][0] = req;
         m_spell[b][0] = spell;
     }
@@ -280,15 +298,20 @@ void MainWindow::buildControls()
     m_helper->setWordWrap(true);
 
     // The research record, kept below the visible part of the window.
-    m_recorder = new QListWidget(m_form);
-    m_recorder->setObjectName(QStringLiteral("Recorder"));
-    m_recorder->setGeometry(0, 320, 73, 121);
+    // No player ever sees them, so they stay hidden: a shown list box lays out all its rows
+    // again after every change, which would cost more than the research step itself.
+    auto recordBox = [this](const QString &name, int x, int width) {
+        auto *box = new QListWidget(m_form);
+        box->setObjectName(name);
+        box->setGeometry(x, 320, width, 121);
+        box->setUniformItemSizes(true);
+        box->hide();
+        return box;
+    };
+    m_recorder = recordBox(QStringLiteral("Recorder"), 0, 73);
     constexpr int recordX[kSlots] = {72, 208, 344, 480, 616};
-    for (int i = 0; i < kSlots; ++i) {
-        m_spellgot[i] = new QListWidget(m_form);
-        m_spellgot[i]->setObjectName(QStringLiteral("Spellgot%1").arg(i + 1));
-        m_spellgot[i]->setGeometry(recordX[i], 320, 137, 121);
-    }
+    for (int i = 0; i < kSlots; ++i)
+        m_spellgot[i] = recordBox(QStringLiteral("Spellgot%1").arg(i + 1), recordX[i], 137);
     m_msdir = label("msdir", {104, 320, 39, 13}, QStringLiteral("Label1"), formFont);
     m_msdir->setAutoFillBackground(true);
 
@@ -483,12 +506,10 @@ void MainWindow::Setup()
             auto copy = [&](std::array<QLabel *, kRows> &array, const char *kind) {
                 const QLabel *first = array[0];
                 const QLabel *above = array[i - 1];
-                auto *l = new QLabel(first->text(), m_box[b]);
+                auto *l = new PlainLabel(first->text(), m_box[b]);
                 l->setObjectName(
                     QStringLiteral("SB%1%2(%3)").arg(b + 1).arg(QLatin1String(kind)).arg(i + 1));
                 l->setGeometry(first->x(), above->y() + kRowStep, first->width(), first->height());
-                l->setFont(first->font());
-                l->setPalette(first->palette());
                 l->setAlignment(first->alignment());
                 l->setMouseTracking(true);
                 l->installEventFilter(this);
@@ -668,12 +689,23 @@ void MainWindow::resetInfobox(const QStringList &lines)
 void MainWindow::Exp()
 {
     const int position = m_infobox->currentIndex();
+    const std::vector<std::string> lines = experienceLines(m_plan.level);
     bool selected = false;
     {
         const QSignalBlocker block(m_infobox);
-        m_infobox->clear();
-        for (const std::string &line : experienceLines(m_plan.level))
-            m_infobox->addItem(QString::fromStdString(line));
+        if (int(lines.size()) == m_infobox->count()) {
+            // The same number of lines: rewriting them in place leaves the box as a refill
+            // would, without the combo box measuring and laying out its list again.
+            for (int i = 0; i < m_infobox->count(); ++i) {
+                const QString line = QString::fromStdString(lines[i]);
+                if (m_infobox->itemText(i) != line)
+                    m_infobox->setItemText(i, line);
+            }
+        } else {
+            m_infobox->clear();
+            for (const std::string &line : lines)
+                m_infobox->addItem(QString::fromStdString(line));
+        }
         // A position that the new lines do not have (level 0, or the one line of level 31)
         // leaves the box with nothing selected.
         selected = position >= 0 && position < m_infobox->count();

@@ -4,6 +4,7 @@
 
 #include <QComboBox>
 #include <QMainWindow>
+#include <QPixmap>
 #include <array>
 #include <memory>
 #include <optional>
@@ -17,6 +18,18 @@ namespace quillmark {
 
 class SoundPlayer;
 class HearSpellPlayer;
+
+// The window's surface: the parchment picture behind every control.
+class Form : public QWidget {
+public:
+    Form(QPixmap background, QWidget *parent);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QPixmap m_background;
+};
 
 // The experience box: a drop-down that tells the window when the player opens its list.
 class ExpBox : public QComboBox {

@@ -9,10 +9,11 @@
 #else
 #include "io/game_dir.h"
 
+#include "io/wave_output.h"
+
 #include <QFile>
 #include <QFileInfo>
-#include <QSoundEffect>
-#include <QUrl>
+#include <QLibrary>
 #endif
 
 namespace quillmark {
@@ -54,60 +55,43 @@ bool isWaveFile(const QString &path) {
 } // namespace
 
 QtSoundPlayer::QtSoundPlayer(QObject *parent)
-    : QObject(parent)
-    , m_effect(new QSoundEffect(this)) {
-    connect(m_effect, &QSoundEffect::statusChanged, this, &QtSoundPlayer::statusChanged);
-}
+    : QObject(parent) {}
 
 QtSoundPlayer::~QtSoundPlayer() = default;
 
-void QtSoundPlayer::play(const QString &path) {
-    // Whatever happens next, the sound before this one ends, as it would on Windows.
-    m_effect->stop();
-    m_loading = false;
-
-    const QString file = resolveSoundFile(path);
-    if (!isWaveFile(file)) {
-        beep();
-        return;
+WaveOutput *QtSoundPlayer::output() {
+    if (!m_outputTried) {
+        m_outputTried = true;
+        // Beside the program once installed; in the build tree where tests and benchmarks run.
+        const QStringList places = {QCoreApplication::applicationDirPath(),
+                                    QStringLiteral(QUILLMARK_MODULE_DIR)};
+        for (const QString &dir : places) {
+            QLibrary module(dir + QStringLiteral("/quillmark_wave_output"));
+            if (auto create = reinterpret_cast<CreateWaveOutput>(module.resolve(kCreateWaveOutput))) {
+                m_output.reset(create());
+                break;
+            }
+        }
     }
-
-    const QUrl url = QUrl::fromLocalFile(file);
-    // QSoundEffect ignores a source equal to its current one, so a file that failed to load would
-    // keep failing even once it is mended: the failed source is dropped and loaded afresh.
-    if (m_effect->source() == url && m_effect->status() != QSoundEffect::Ready &&
-        m_effect->status() != QSoundEffect::Loading)
-        m_effect->setSource(QUrl());
-
-    m_loading = true;
-    m_effect->setSource(url);
-    // The sample cache may answer at once, with a sample or with an error.
-    if (m_effect->status() == QSoundEffect::Error) {
-        m_loading = false;
-        beep();
-        return;
-    }
-    if (m_effect->status() == QSoundEffect::Ready)
-        m_loading = false;
-    // Stopped above, so this starts from the beginning even when the same sound is still
-    // playing; while the sample loads, QSoundEffect starts it once it is ready.
-    m_effect->play();
+    return m_output.get();
 }
 
-void QtSoundPlayer::statusChanged() {
-    if (!m_loading)
-        return;
-    switch (m_effect->status()) {
-    case QSoundEffect::Error:
-        m_loading = false;
+void QtSoundPlayer::play(const QString &path) {
+    // Whatever happens next, the sound before this one ends, as it would on Windows.
+    const unsigned request = ++m_request;
+    if (m_output)
+        m_output->stop();
+
+    const QString file = resolveSoundFile(path);
+    WaveOutput *out = isWaveFile(file) ? output() : nullptr;
+    if (!out) {
         beep();
-        break;
-    case QSoundEffect::Ready:
-        m_loading = false;
-        break;
-    default:
-        break;
+        return;
     }
+    out->play(file, [this, request] {
+        if (request == m_request)
+            beep();
+    });
 }
 
 #endif

@@ -2,8 +2,8 @@
 
 #include <QObject>
 #include <QString>
+#include <memory>
 
-class QSoundEffect;
 
 namespace quillmark {
 
@@ -16,9 +16,14 @@ public:
     virtual void play(const QString &path) = 0;
 };
 
-// Windows: sndPlaySoundA(path, SND_ASYNC). Elsewhere: one long-lived QSoundEffect, so that a new
-// source stops the sound before it, and QApplication::beep() for a file that is missing, is no
-// wave file or fails to load.
+class WaveOutput;
+
+// Windows: sndPlaySoundA(path, SND_ASYNC). Elsewhere: one long-lived wave output (a QSoundEffect
+// in the quillmark_wave_output module), so that a new source stops the sound before it, and
+// QApplication::beep() for a file that is missing, is no wave file or fails to load.
+//
+// Qt Multimedia and the audio libraries behind it add about 3 MB to the process, so the module
+// is loaded only when there is a wave file to play: without the game nothing ever loads it.
 class QtSoundPlayer : public QObject, public SoundPlayer {
     Q_OBJECT
 public:
@@ -33,11 +38,12 @@ protected:
 
 private:
 #ifndef _WIN32
-    void statusChanged();
+    WaveOutput *output();
 
-    QSoundEffect *m_effect = nullptr;
-    // A source was set and its loading has not yet ended; an error then is this request's error.
-    bool m_loading = false;
+    std::unique_ptr<WaveOutput> m_output;
+    bool m_outputTried = false;
+    // Each request's number: a load error reported late belongs to the request it came from.
+    unsigned m_request = 0;
 #endif
 };
 

@@ -18,6 +18,8 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
+#include <iostream>
+#include <memory>
 
 #include <pwd.h>
 #include <sys/stat.h>
@@ -184,10 +186,19 @@ protected:
             GTEST_SKIP() << "cups-pdf needs a CUPS server started as root; run the tests as root";
         ASSERT_FALSE(QStandardPaths::findExecutable("pdftotext").isEmpty())
             << "pdftotext is missing (package poppler-utils)";
+        // A server that fails to come up (seen now and then on a busy machine) gets two more
+        // tries, each with a fresh configuration.
         QString why;
-        ASSERT_TRUE(m_cups.start(&why)) << why.toStdString();
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            m_cupsServer = std::make_unique<PrivateCups>();
+            if (m_cupsServer->start(&why))
+                break;
+            std::cerr << "cupsd attempt " << attempt + 1 << " failed: " << why.toStdString() << '\n';
+            m_cupsServer.reset();
+        }
+        ASSERT_TRUE(m_cupsServer) << why.toStdString();
         // Before the first use of the print system in this process, which keeps its server.
-        qputenv("CUPS_SERVER", m_cups.socket().toLocal8Bit());
+        qputenv("CUPS_SERVER", m_cups().socket().toLocal8Bit());
         ASSERT_EQ(QPrinterInfo::defaultPrinter().printerName(), QStringLiteral("PDF"));
     }
 
@@ -207,7 +218,7 @@ protected:
             QStringLiteral("quillmark-print-test-%1").arg(QCoreApplication::applicationPid());
         const PrintResult result = printLines(lines, title);
         EXPECT_TRUE(result.ok) << result.message.toStdString();
-        EXPECT_TRUE(m_cups.idle()) << "the job did not finish: " << m_cups.log().toStdString();
+        EXPECT_TRUE(m_cups().idle()) << "the job did not finish: " << m_cups().log().toStdString();
 
         // cups-pdf names the file after the job's title, adding words of its own.
         QString pdf;
@@ -222,7 +233,7 @@ protected:
         }
         if (pdf.isEmpty()) {
             ADD_FAILURE() << "no PDF in " << outDir.toStdString() << ": "
-                          << m_cups.log().toStdString();
+                          << m_cups().log().toStdString();
             return {};
         }
         Printed printed;
@@ -257,7 +268,8 @@ protected:
         return result;
     }
 
-    PrivateCups m_cups;
+    PrivateCups &m_cups() { return *m_cupsServer; }
+    std::unique_ptr<PrivateCups> m_cupsServer;
 };
 
 // One test for both jobs: cups-pdf puts every job of this user into the same folder, and tests run

@@ -1,0 +1,58 @@
+#include "app/plain_label.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+#include <QStyle>
+
+namespace quillmark {
+
+void PlainLabel::paintEvent(QPaintEvent *event)
+{
+    // Word-wrapped or rich text and frames are QLabel's own business.
+    if (wordWrap() || frameWidth() > 0 || textFormat() == Qt::RichText) {
+        QLabel::paintEvent(event);
+        return;
+    }
+    if (const QPixmap picture = pixmap(); !picture.isNull()) {
+        // Only the parts that need it: a spell box is repainted under every row that changes.
+        const QRect at =
+            QStyle::alignedRect(layoutDirection(), alignment(),
+                                picture.deviceIndependentSize().toSize(), contentsRect());
+        QPainter painter(this);
+        for (const QRect &r : event->region())
+            painter.drawPixmap(r, picture, r.translated(-at.topLeft()));
+        return;
+    }
+    const QString shown = text();
+    if (shown.isEmpty())
+        return;
+    if (shown != m_laidOut || font() != m_laidOutFont) {
+        m_static.setText(shown);
+        m_static.setTextFormat(Qt::PlainText);
+        m_static.setPerformanceHint(QStaticText::AggressiveCaching);
+        m_static.prepare(QTransform(), font());
+        m_laidOut = shown;
+        m_laidOutFont = font();
+    }
+    const QRect area = contentsRect();
+    const QSizeF size = m_static.size();
+    const Qt::Alignment align = QStyle::visualAlignment(layoutDirection(), alignment());
+    qreal x = area.left();
+    if (align & Qt::AlignRight)
+        x = area.right() + 1 - size.width();
+    else if (align & Qt::AlignHCenter)
+        x = area.left() + (area.width() - size.width()) / 2;
+    qreal y = area.top();
+    if (align & Qt::AlignBottom)
+        y = area.bottom() + 1 - size.height();
+    else if (align & Qt::AlignVCenter)
+        y = area.top() + (area.height() - size.height()) / 2;
+
+    QPainter painter(this);
+    painter.setFont(font());
+    painter.setPen(
+        palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, foregroundRole()));
+    painter.drawStaticText(QPointF(x, y), m_static);
+}
+
+} // namespace quillmark
