@@ -131,6 +131,14 @@ NameCheck checkPlanName(const QString &entered)
         if (kForbidden.contains(c) || c.category() == QChar::Other_Control)
             return refuse(QStringLiteral("a file name cannot hold %1").arg(describe(c)));
     }
+    // Half of a character pair has no meaning of its own and no spelling in a file name: the
+    // file system would write something else than the name the player is told.
+    for (qsizetype i = 0; i < cut.size(); ++i) {
+        if (cut[i].isHighSurrogate() && i + 1 < cut.size() && cut[i + 1].isLowSurrogate())
+            ++i;
+        else if (cut[i].isSurrogate())
+            return refuse(QStringLiteral("it holds a broken character"));
+    }
     if (cut.contains(QLatin1String("..")))
         return refuse(QStringLiteral("a file name here cannot hold two dots in a row"));
     if (isDeviceName(cut))

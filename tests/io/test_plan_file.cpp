@@ -130,6 +130,14 @@ const NameCase kNames[] = {
     {"lpt9", nullptr, "lpt9"},
 };
 
+TEST(PlanName, HalfACharacterPairIsRefused)
+{
+    EXPECT_FALSE(checkPlanName(QStringLiteral("Ann") + QChar(0xD800)).ok());
+    EXPECT_FALSE(checkPlanName(QChar(0xDC00) + QStringLiteral("Ann")).ok());
+    const NameCheck smile = checkPlanName(QString::fromUtf8("Ann\xF0\x9F\x98\x80"));
+    EXPECT_TRUE(smile.ok()) << smile.error.toStdString();
+}
+
 TEST(PlanName, OnlyPlainFileNamesInTheProgramDirectory)
 {
     QTemporaryDir root;
