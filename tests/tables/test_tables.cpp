@@ -48,8 +48,9 @@ TEST(Experience, TableAddsUpFromLevelToLevel)
         EXPECT_EQ(figure(lines[0]) + figure(lines[1]), figure(lines[2])) << level;
         EXPECT_EQ(figure(experienceLines(level + 1)[0]), figure(lines[2])) << level;
         EXPECT_EQ(lines[2].substr(lines[2].rfind(' ') + 1), std::to_string(level + 1));
-        if (level >= 5)
+        if (level >= 5) {
             EXPECT_EQ(figure(lines[1]), 20000 + 10000 * (level - 5)) << level;
+        }
     }
 }
 
