@@ -85,6 +85,12 @@ QString programDirectory()
     return QDir::toNativeSeparators(QCoreApplication::applicationDirPath());
 }
 
+// A document beside the program.
+QString programFile(const QString &name)
+{
+    return QDir(QCoreApplication::applicationDirPath()).filePath(name);
+}
+
 // Brings a list box in line with its record, touching only the entries that differ.
 template <typename T, typename ToText>
 void syncList(QListWidget *box, const std::vector<T> &drawn, const std::vector<T> &now,
@@ -832,13 +838,12 @@ void MainWindow::Infostats_Click()
         dialogs::information(this, qs(advice));
     dialogs::information(this, qs(info::statsCathedral()));
     if (dialogs::question(this, qs(info::statsQuestion())) == dialogs::Answer::Yes)
-        openDefault(
-            QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("stats.htm")));
+        openDefault(programFile(QStringLiteral("stats.htm")));
 }
 
 void MainWindow::openDocumentInEditor(const QString &document)
 {
-    const QString path = QDir(QCoreApplication::applicationDirPath()).filePath(document);
+    const QString path = programFile(document);
     if (!openInEditor(path))
         dialogs::information(this, editorFailureMessage(document, programDirectory()));
 }

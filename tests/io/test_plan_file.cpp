@@ -1,5 +1,6 @@
 #include "io/plan_file.h"
 #include "qt_printers.h"
+#include "sample_plan.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -14,18 +15,6 @@
 
 namespace quillmark {
 namespace {
-
-// A Magician plan with research on slots 1, 1 and 4.
-PlanState annsPlan()
-{
-    PlanState plan;
-    plan.profession = Profession::Magician;
-    plan.level = 3;
-    plan.recorder = {1, 1, 4};
-    plan.spellgot[0] = {"Fire Arrow 1", "Fire Arrow 2"};
-    plan.spellgot[3] = {"Ice Dart 2"};
-    return plan;
-}
 
 TEST(PlanFileText, OneLinePerStepWithOneCounterPerSlot)
 {

@@ -4,6 +4,7 @@
 #include "io/plan_file.h"
 #include "io/printing.h"
 #include "qt_printers.h"
+#include "sample_plan.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -276,14 +277,7 @@ protected:
 // side by side would see each other's files come and go.
 TEST_F(PrintCups, PrintsThePlanAndNothingElseOnAsManyPagesAsItNeeds)
 {
-    PlanState plan;
-    plan.profession = Profession::Magician;
-    plan.level = 3;
-    plan.recorder = {1, 1, 4};
-    plan.spellgot[0] = {"Fire Arrow 1", "Fire Arrow 2"};
-    plan.spellgot[3] = {"Ice Dart 2"};
-
-    const Printed printed = printAndRead(printoutLines(plan));
+    const Printed printed = printAndRead(printoutLines(annsPlan()));
     EXPECT_EQ(words(printed.text),
               (QStringList{"Magician", "Level 1 - Fire Law - Fire Arrow 1",
                            "Level 2 - Fire Law - Fire Arrow 2", "Level 3 - Ice Law - Ice Dart 2"}));
