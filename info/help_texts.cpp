@@ -12,7 +12,8 @@ namespace quillmark::info {
 namespace {
 
 // Joins the fixed wording with the publisher's names and addresses spliced in between.
-std::string cat(std::initializer_list<std::string_view> parts) {
+std::string cat(std::initializer_list<std::string_view> parts)
+{
     std::string text;
     for (std::string_view part : parts)
         text += part;
@@ -120,7 +121,8 @@ constexpr std::string_view kNextVersion =
     "class type, a tool to speed up your modem and any other good suggestions. There is no "
     "release date yet, and it may never come out at all.";
 
-std::string lingoBox(std::size_t first, std::size_t end) {
+std::string lingoBox(std::size_t first, std::size_t end)
+{
     std::string box;
     for (std::size_t i = first; i < end; ++i) {
         box += kLingo[i];
@@ -131,11 +133,13 @@ std::string lingoBox(std::size_t first, std::size_t end) {
 
 } // namespace
 
-std::vector<std::string> howToUseBoxes() {
+std::vector<std::string> howToUseBoxes()
+{
     return {std::string(kHowToUse), std::string(kQuickkeys)};
 }
 
-std::string hackersText() {
+std::string hackersText()
+{
     return cat({
         "If you see a player cheating with a spell, you can report him to the game maker. While "
         "the spell is in use, press the Print Screen key on your keyboard; this copies a picture "
@@ -155,12 +159,14 @@ std::string hackersText() {
     });
 }
 
-std::vector<std::string> lingoBoxes() {
+std::vector<std::string> lingoBoxes()
+{
     return {lingoBox(0, kLingoFirstBox), lingoBox(kLingoFirstBox, kLingo.size()),
             std::string(kLingoRemark)};
 }
 
-std::vector<std::string> aboutBoxes() {
+std::vector<std::string> aboutBoxes()
+{
     std::string credits = cat({
         "Quillmark 1.0\r",
         "Written By: ",
@@ -199,7 +205,8 @@ std::vector<std::string> aboutBoxes() {
     return {std::move(credits), std::string(kPurpose), std::move(help), std::move(corrections)};
 }
 
-std::string noteText() {
+std::string noteText()
+{
     return cat({
         "This program assumes that you have Magestorm installed. It looks for the file "
         "engagego.ini in your Windows directory, takes the game's directory from it, and plays "
@@ -213,7 +220,8 @@ std::string noteText() {
     });
 }
 
-std::string sequelText() {
+std::string sequelText()
+{
     return cat({
         "The makers of Magestorm are working on a successor to the game, which will come out "
         "under another name. To find out more about it, see this web page: ",
@@ -221,8 +229,6 @@ std::string sequelText() {
     });
 }
 
-std::string nextVersionText() {
-    return std::string(kNextVersion);
-}
+std::string nextVersionText() { return std::string(kNextVersion); }
 
 } // namespace quillmark::info

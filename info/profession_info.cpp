@@ -170,7 +170,8 @@ constexpr std::array kProfessions{
 
 // The profession label is matched exactly: any other caption, the empty one included, has no
 // texts.
-const ProfessionTexts *find(std::string_view profession) {
+const ProfessionTexts *find(std::string_view profession)
+{
     for (const ProfessionTexts &texts : kProfessions) {
         if (texts.name == profession)
             return &texts;
@@ -180,31 +181,25 @@ const ProfessionTexts *find(std::string_view profession) {
 
 } // namespace
 
-std::vector<std::string_view> professionBoxes(std::string_view profession) {
+std::vector<std::string_view> professionBoxes(std::string_view profession)
+{
     if (const ProfessionTexts *texts = find(profession))
         return {texts->box1, texts->box2};
     return {};
 }
 
-std::string_view statsIntro() {
-    return kStatsIntro;
-}
+std::string_view statsIntro() { return kStatsIntro; }
 
-std::string_view statsList() {
-    return kStatsList;
-}
+std::string_view statsList() { return kStatsList; }
 
-std::string_view statAdvice(std::string_view profession) {
+std::string_view statAdvice(std::string_view profession)
+{
     const ProfessionTexts *texts = find(profession);
     return texts ? texts->statAdvice : std::string_view();
 }
 
-std::string_view statsCathedral() {
-    return kStatsCathedral;
-}
+std::string_view statsCathedral() { return kStatsCathedral; }
 
-std::string_view statsQuestion() {
-    return kStatsQuestion;
-}
+std::string_view statsQuestion() { return kStatsQuestion; }
 
 } // namespace quillmark::info

@@ -326,7 +326,8 @@ constexpr std::string_view kRapid =
 
 } // namespace
 
-std::vector<std::string_view> spellListAdvice(std::string_view profession, int slot) {
+std::vector<std::string_view> spellListAdvice(std::string_view profession, int slot)
+{
     for (const Entry &entry : kEntries) {
         if (entry.profession == profession && entry.slot == slot)
             return {entry.boxes.begin(), entry.boxes.end()};
@@ -334,8 +335,6 @@ std::vector<std::string_view> spellListAdvice(std::string_view profession, int s
     return {};
 }
 
-std::string_view rapidText() {
-    return kRapid;
-}
+std::string_view rapidText() { return kRapid; }
 
 } // namespace quillmark::info

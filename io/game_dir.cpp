@@ -16,7 +16,8 @@ namespace quillmark {
 
 #ifdef _WIN32
 
-QString windowsDirectory() {
+QString windowsDirectory()
+{
     char buffer[145] = {};
     const UINT length = GetWindowsDirectoryA(buffer, sizeof buffer);
     // A length of the buffer or more is the size that would have been needed: nothing was
@@ -26,44 +27,38 @@ QString windowsDirectory() {
     return QString::fromLocal8Bit(buffer, static_cast<qsizetype>(length));
 }
 
-QString winePrefix() {
-    return {};
-}
+QString winePrefix() { return {}; }
 
-QString settingsFile() {
-    return windowsDirectory() + QLatin1String("\\engagego.ini");
-}
+QString settingsFile() { return windowsDirectory() + QLatin1String("\\engagego.ini"); }
 
-QString mapWindowsPath(const QString &path, const QString &) {
-    return path;
-}
+QString mapWindowsPath(const QString &path, const QString &) { return path; }
 
-QString soundPath(const QString &gameDirectory, const QString &soundName) {
+QString soundPath(const QString &gameDirectory, const QString &soundName)
+{
     return gameDirectory + QLatin1String("\\Sounds\\") + soundName;
 }
 
-QString resolveSoundFile(const QString &path) {
-    return path;
-}
+QString resolveSoundFile(const QString &path) { return path; }
 
 #else
 
-QString windowsDirectory() {
-    return winePrefix() + QLatin1String("/drive_c/windows");
-}
+QString windowsDirectory() { return winePrefix() + QLatin1String("/drive_c/windows"); }
 
-QString winePrefix() {
+QString winePrefix()
+{
     const QString prefix = qEnvironmentVariable("WINEPREFIX");
     if (!prefix.isEmpty())
         return QDir::cleanPath(prefix);
     return QDir::homePath() + QLatin1String("/.wine");
 }
 
-QString settingsFile() {
+QString settingsFile()
+{
     return resolveSoundFile(windowsDirectory() + QLatin1String("/engagego.ini"));
 }
 
-QString mapWindowsPath(const QString &path, const QString &prefix) {
+QString mapWindowsPath(const QString &path, const QString &prefix)
+{
     if (path.isEmpty() || path.startsWith(u'/'))
         return path;
 
@@ -92,11 +87,13 @@ QString mapWindowsPath(const QString &path, const QString &prefix) {
     return root + rest;
 }
 
-QString soundPath(const QString &gameDirectory, const QString &soundName) {
+QString soundPath(const QString &gameDirectory, const QString &soundName)
+{
     return gameDirectory + QLatin1String("/Sounds/") + QString(soundName).replace(u'\\', u'/');
 }
 
-QString resolveSoundFile(const QString &path) {
+QString resolveSoundFile(const QString &path)
+{
     if (path.isEmpty() || QFileInfo::exists(path))
         return path;
 
@@ -131,7 +128,8 @@ QString resolveSoundFile(const QString &path) {
 
 #endif
 
-QString lookUpGameDirectory() {
+QString lookUpGameDirectory()
+{
     const QString value = readIniString(settingsFile(), QStringLiteral("IMAGESTORM"),
                                         QStringLiteral("STARTIN"), QString(), 50)
                               .trimmed();

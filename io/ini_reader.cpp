@@ -16,11 +16,10 @@ namespace quillmark {
 namespace {
 
 // Windows also treats ^Z (the old DOS end-of-file mark) as a blank.
-bool isBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\x1a';
-}
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\x1a'; }
 
-QByteArrayView trimmed(QByteArrayView text) {
+QByteArrayView trimmed(QByteArrayView text)
+{
     qsizetype begin = 0;
     qsizetype end = text.size();
     while (begin < end && isBlank(text[begin]))
@@ -30,7 +29,8 @@ QByteArrayView trimmed(QByteArrayView text) {
     return text.sliced(begin, end - begin);
 }
 
-QString trimmedName(const QString &name) {
+QString trimmedName(const QString &name)
+{
     qsizetype begin = 0;
     qsizetype end = name.size();
     while (begin < end && (name[begin] == u' ' || name[begin] == u'\t'))
@@ -42,7 +42,8 @@ QString trimmedName(const QString &name) {
 
 // The game service writes its file in the Windows code page; a file edited on Linux is more
 // likely UTF-8. Valid UTF-8 is taken as such, anything else byte for byte.
-QString decode(QByteArrayView bytes, bool knownUtf8) {
+QString decode(QByteArrayView bytes, bool knownUtf8)
+{
     if (knownUtf8)
         return QString::fromUtf8(bytes);
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
@@ -54,7 +55,8 @@ QString decode(QByteArrayView bytes, bool knownUtf8) {
 
 // Cuts to what a buffer of bufferSize characters holds, its last place being the terminating
 // zero; a surrogate pair is never split.
-QString cutToBuffer(QString text, int bufferSize) {
+QString cutToBuffer(QString text, int bufferSize)
+{
     const qsizetype room = bufferSize - 1;
     if (text.size() > room) {
         qsizetype keep = room;
@@ -65,7 +67,8 @@ QString cutToBuffer(QString text, int bufferSize) {
     return text;
 }
 
-QString defaultResult(const QString &defaultValue, int bufferSize) {
+QString defaultResult(const QString &defaultValue, int bufferSize)
+{
     qsizetype end = defaultValue.size();
     while (end > 0 && defaultValue[end - 1] == u' ')
         --end;
@@ -77,9 +80,12 @@ public:
     Parser(bool knownUtf8, const QString &section, const QString &key)
         : m_knownUtf8(knownUtf8)
         , m_section(trimmedName(section))
-        , m_key(trimmedName(key)) {}
+        , m_key(trimmedName(key))
+    {
+    }
 
-    bool sameName(QByteArrayView raw, const QString &wanted) const {
+    bool sameName(QByteArrayView raw, const QString &wanted) const
+    {
         // Each character takes one to three bytes; skipping longer names early keeps a huge
         // line of junk from being decoded at all.
         if (raw.size() < wanted.size() || raw.size() > 3 * wanted.size())
@@ -88,7 +94,8 @@ public:
     }
 
     // The raw value of the key, or nothing when the key is missing or has no '='.
-    std::optional<QByteArrayView> find(QByteArrayView data) const {
+    std::optional<QByteArrayView> find(QByteArrayView data) const
+    {
         if (m_section.isEmpty() || m_key.isEmpty())
             return std::nullopt;
         bool inSection = false;
@@ -128,7 +135,8 @@ public:
         return std::nullopt;
     }
 
-    QString value(QByteArrayView raw, int bufferSize) const {
+    QString value(QByteArrayView raw, int bufferSize) const
+    {
         // The value is a C string: it ends at a zero byte.
         const qsizetype zero = raw.indexOf('\0');
         if (zero >= 0)
@@ -148,7 +156,8 @@ private:
 } // namespace
 
 QString parseIniString(QByteArrayView data, const QString &section, const QString &key,
-                       const QString &defaultValue, int bufferSize) {
+                       const QString &defaultValue, int bufferSize)
+{
     if (bufferSize < 1)
         return {};
 
@@ -176,7 +185,8 @@ QString parseIniString(QByteArrayView data, const QString &section, const QStrin
 #ifdef _WIN32
 
 QString readIniString(const QString &file, const QString &section, const QString &key,
-                      const QString &defaultValue, int bufferSize) {
+                      const QString &defaultValue, int bufferSize)
+{
     if (bufferSize < 1)
         return {};
     std::vector<char> buffer(static_cast<std::size_t>(bufferSize), '\0');
@@ -190,7 +200,8 @@ QString readIniString(const QString &file, const QString &section, const QString
 #else
 
 QString readIniString(const QString &file, const QString &section, const QString &key,
-                      const QString &defaultValue, int bufferSize) {
+                      const QString &defaultValue, int bufferSize)
+{
     // Only a regular file: opening a FIFO or a device would block or never end.
     QFile input(file);
     if (!QFileInfo(file).isFile() || !input.open(QIODevice::ReadOnly))

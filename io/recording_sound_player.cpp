@@ -2,15 +2,15 @@
 
 namespace quillmark {
 
-RecordingSoundPlayer::RecordingSoundPlayer() {
-    m_clock.start();
-}
+RecordingSoundPlayer::RecordingSoundPlayer() { m_clock.start(); }
 
-void RecordingSoundPlayer::play(const QString &path) {
+void RecordingSoundPlayer::play(const QString &path)
+{
     m_requests.append({path, m_clock.elapsed()});
 }
 
-QStringList RecordingSoundPlayer::paths() const {
+QStringList RecordingSoundPlayer::paths() const
+{
     QStringList result;
     result.reserve(m_requests.size());
     for (const Request &request : m_requests)

@@ -20,29 +20,28 @@ namespace quillmark {
 
 SoundPlayer::~SoundPlayer() = default;
 
-void QtSoundPlayer::beep() {
-    QApplication::beep();
-}
+void QtSoundPlayer::beep() { QApplication::beep(); }
 
 #ifdef _WIN32
 
 QtSoundPlayer::QtSoundPlayer(QObject *parent)
-    : QObject(parent) {}
+    : QObject(parent)
+{
+}
 
 QtSoundPlayer::~QtSoundPlayer() = default;
 
 // The flag value 1 (SND_ASYNC) without SND_NODEFAULT: Windows itself plays the default sound for
 // a file it cannot play.
-void QtSoundPlayer::play(const QString &path) {
-    sndPlaySoundA(path.toLocal8Bit().constData(), 1);
-}
+void QtSoundPlayer::play(const QString &path) { sndPlaySoundA(path.toLocal8Bit().constData(), 1); }
 
 #else
 
 namespace {
 
 // Only a regular file is opened (a FIFO would block), and only its header is read.
-bool isWaveFile(const QString &path) {
+bool isWaveFile(const QString &path)
+{
     if (!QFileInfo(path).isFile())
         return false;
     QFile file(path);
@@ -55,11 +54,14 @@ bool isWaveFile(const QString &path) {
 } // namespace
 
 QtSoundPlayer::QtSoundPlayer(QObject *parent)
-    : QObject(parent) {}
+    : QObject(parent)
+{
+}
 
 QtSoundPlayer::~QtSoundPlayer() = default;
 
-WaveOutput *QtSoundPlayer::output() {
+WaveOutput *QtSoundPlayer::output()
+{
     if (!m_outputTried) {
         m_outputTried = true;
         // Beside the program once installed; in the build tree where tests and benchmarks run.
@@ -67,7 +69,8 @@ WaveOutput *QtSoundPlayer::output() {
                                     QStringLiteral(QUILLMARK_MODULE_DIR)};
         for (const QString &dir : places) {
             QLibrary module(dir + QStringLiteral("/quillmark_wave_output"));
-            if (auto create = reinterpret_cast<CreateWaveOutput>(module.resolve(kCreateWaveOutput))) {
+            if (auto create =
+                    reinterpret_cast<CreateWaveOutput>(module.resolve(kCreateWaveOutput))) {
                 m_output.reset(create());
                 break;
             }
@@ -76,7 +79,8 @@ WaveOutput *QtSoundPlayer::output() {
     return m_output.get();
 }
 
-void QtSoundPlayer::play(const QString &path) {
+void QtSoundPlayer::play(const QString &path)
+{
     // Whatever happens next, the sound before this one ends, as it would on Windows.
     const unsigned request = ++m_request;
     if (m_output)

@@ -4,7 +4,6 @@
 #include <QString>
 #include <memory>
 
-
 namespace quillmark {
 
 // The one way the program plays a sound: start a wave file and return at once. A new sound stops

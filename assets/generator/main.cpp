@@ -35,28 +35,24 @@ struct Rgb {
     double r = 0, g = 0, b = 0;
 };
 
-Rgb mix(const Rgb &a, const Rgb &b, double t) {
+Rgb mix(const Rgb &a, const Rgb &b, double t)
+{
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
 }
 
-Rgb scaled(const Rgb &c, double f) {
-    return {c.r * f, c.g * f, c.b * f};
-}
+Rgb scaled(const Rgb &c, double f) { return {c.r * f, c.g * f, c.b * f}; }
 
-int toByte(double v) {
-    return std::clamp(static_cast<int>(std::lround(v)), 0, 255);
-}
+int toByte(double v) { return std::clamp(static_cast<int>(std::lround(v)), 0, 255); }
 
-QRgb toQRgb(const Rgb &c) {
-    return qRgb(toByte(c.r), toByte(c.g), toByte(c.b));
-}
+QRgb toQRgb(const Rgb &c) { return qRgb(toByte(c.r), toByte(c.g), toByte(c.b)); }
 
 struct Stop {
     double at;
     Rgb colour;
 };
 
-template <std::size_t N> Rgb ramp(const Stop (&stops)[N], double t) {
+template <std::size_t N> Rgb ramp(const Stop (&stops)[N], double t)
+{
     if (t <= stops[0].at)
         return stops[0].colour;
     for (std::size_t i = 1; i < N; ++i) {
@@ -69,7 +65,8 @@ template <std::size_t N> Rgb ramp(const Stop (&stops)[N], double t) {
 }
 
 // Integer hash noise: unlike std:: distributions it gives the same numbers with every library.
-std::uint32_t hash(int x, int y, std::uint32_t seed) {
+std::uint32_t hash(int x, int y, std::uint32_t seed)
+{
     std::uint32_t h = seed ^ (static_cast<std::uint32_t>(x) * 0x9e3779b1u) ^
                       (static_cast<std::uint32_t>(y) * 0x85ebca77u);
     h ^= h >> 16;
@@ -80,15 +77,12 @@ std::uint32_t hash(int x, int y, std::uint32_t seed) {
     return h;
 }
 
-double hash01(int x, int y, std::uint32_t seed) {
-    return hash(x, y, seed) / 4294967296.0;
-}
+double hash01(int x, int y, std::uint32_t seed) { return hash(x, y, seed) / 4294967296.0; }
 
-double smooth(double t) {
-    return t * t * (3 - 2 * t);
-}
+double smooth(double t) { return t * t * (3 - 2 * t); }
 
-double valueNoise(double x, double y, std::uint32_t seed) {
+double valueNoise(double x, double y, std::uint32_t seed)
+{
     const double fx = std::floor(x), fy = std::floor(y);
     const int ix = static_cast<int>(fx), iy = static_cast<int>(fy);
     const double tx = smooth(x - fx), ty = smooth(y - fy);
@@ -100,7 +94,8 @@ double valueNoise(double x, double y, std::uint32_t seed) {
 }
 
 // Fractal noise in [0, 1), centred on 0.5.
-double fbm(double x, double y, std::uint32_t seed, int octaves) {
+double fbm(double x, double y, std::uint32_t seed, int octaves)
+{
     double sum = 0, amplitude = 1, total = 0;
     for (int i = 0; i < octaves; ++i) {
         sum += valueNoise(x, y, seed + 101u * static_cast<std::uint32_t>(i)) * amplitude;
@@ -112,14 +107,16 @@ double fbm(double x, double y, std::uint32_t seed, int octaves) {
     return sum / total;
 }
 
-double smoothstep(double a, double b, double v) {
+double smoothstep(double a, double b, double v)
+{
     return smooth(std::clamp((v - a) / (b - a), 0.0, 1.0));
 }
 
 // Brightness offset of the parchment at a point: broad soft mottling, a few faint stains, fibres
 // running across the sheet and a fine grain. Kept within a few levels so that bold 8 pt text in
 // gray or green stays easy to read.
-double parchmentOffset(int x, int y, std::uint32_t seed) {
+double parchmentOffset(int x, int y, std::uint32_t seed)
+{
     double v = (fbm(x / 60.0, y / 60.0, seed, 4) - 0.5) * 14.0;
     v -= smoothstep(0.58, 0.75, fbm(x / 38.0, y / 38.0, seed + 7u, 3)) * 5.0;
     v += (valueNoise(x / 24.0, y / 2.2, seed + 13u) - 0.5) * 3.0;
@@ -129,11 +126,13 @@ double parchmentOffset(int x, int y, std::uint32_t seed) {
 }
 
 // Darker parchment turns browner rather than gray, as old paper does.
-Rgb tinted(const Rgb &base, double offset) {
+Rgb tinted(const Rgb &base, double offset)
+{
     return {base.r + offset, base.g + offset * 0.9, base.b + offset * 0.72};
 }
 
-QImage parchment(int width, int height, const Rgb &average, std::uint32_t seed) {
+QImage parchment(int width, int height, const Rgb &average, std::uint32_t seed)
+{
     std::vector<double> offsets(static_cast<std::size_t>(width) * height);
     double mean = 0;
     for (int y = 0; y < height; ++y) {
@@ -155,9 +154,7 @@ QImage parchment(int width, int height, const Rgb &average, std::uint32_t seed) 
     return image;
 }
 
-QImage background() {
-    return parchment(390, 304, {kTanR, kTanG, kTanB}, kSeed);
-}
+QImage background() { return parchment(390, 304, {kTanR, kTanG, kTanB}, kSeed); }
 
 // The rope runs along a rounded rectangle; a point near it is described by its distance from
 // the rope's middle line (positive outwards) and how far along the line it lies (clockwise).
@@ -170,11 +167,13 @@ struct RopeShape {
     double left, top, right, bottom; // the middle line's straight parts end here
     double radius;
 
-    double perimeter() const {
+    double perimeter() const
+    {
         return 2 * (right - left) + 2 * (bottom - top) + 2 * std::numbers::pi * radius;
     }
 
-    RopeFrame frame(double x, double y) const {
+    RopeFrame frame(double x, double y) const
+    {
         const double cx = std::clamp(x, left, right), cy = std::clamp(y, top, bottom);
         const double dx = x - cx, dy = y - cy;
         const double w = right - left, h = bottom - top, q = std::numbers::pi * radius / 2;
@@ -206,7 +205,8 @@ struct RopeShape {
 
 // One strand of a three-ply rope seen from the side is a slanted bulge; lighting it as a
 // cylinder across the rope and as a bump along each strand gives the twisted look.
-Rgb ropeColour(double across, double along, double halfWidth, double period) {
+Rgb ropeColour(double across, double along, double halfWidth, double period)
+{
     static const Stop gold[] = {
         {0.00, {58, 38, 14}},   {0.30, {122, 84, 30}},   {0.55, {176, 132, 52}},
         {0.78, {216, 176, 84}}, {0.92, {240, 210, 128}}, {1.00, {252, 236, 176}},
@@ -223,7 +223,8 @@ Rgb ropeColour(double across, double along, double halfWidth, double period) {
     return ramp(gold, std::clamp(v, 0.0, 1.0));
 }
 
-QImage spellBox(const QImage &backdrop) {
+QImage spellBox(const QImage &backdrop)
+{
     constexpr int width = 152, height = 244;
     constexpr double inset = 3.5, halfWidth = 2.5, radius = 5.0;
     const RopeShape shape{inset + radius, inset + radius, width - inset - radius,
@@ -268,7 +269,8 @@ QImage spellBox(const QImage &backdrop) {
     return image;
 }
 
-QFont boldSans(int pixelSize) {
+QFont boldSans(int pixelSize)
+{
     QFont font(QStringLiteral("Liberation Sans"));
     font.setPixelSize(pixelSize);
     font.setBold(true);
@@ -277,7 +279,8 @@ QFont boldSans(int pixelSize) {
     return font;
 }
 
-QImage researchButton() {
+QImage researchButton()
+{
     constexpr int width = 131, height = 21;
     static const Stop metal[] = {
         {0.00, {252, 234, 160}}, {0.30, {238, 202, 106}}, {0.55, {220, 174, 70}},
@@ -329,7 +332,8 @@ QImage researchButton() {
 
 // A quill resting on a sheet of parchment with a few lines of writing. The small icon is drawn
 // pixel by pixel, since a scaled-down drawing turns to mush at 16 pixels.
-QImage smallIcon() {
+QImage smallIcon()
+{
     static const char *const rows[16] = {
         "...............R", //
         ".............RrR", //
@@ -386,7 +390,8 @@ QImage smallIcon() {
     return image;
 }
 
-QImage largeIcon() {
+QImage largeIcon()
+{
     QImage image(32, 32, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
@@ -420,7 +425,8 @@ QImage largeIcon() {
     return image;
 }
 
-bool save(const QImage &image, const QDir &folder, const QString &name, QImage::Format format) {
+bool save(const QImage &image, const QDir &folder, const QString &name, QImage::Format format)
+{
     const QString path = folder.filePath(name);
     if (!image.convertToFormat(format).save(path, "PNG")) {
         std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
@@ -432,7 +438,8 @@ bool save(const QImage &image, const QDir &folder, const QString &name, QImage::
 
 } // namespace
 
-int main(int argc, char *argv[]) {
+int main(int argc, char *argv[])
+{
     // Painting needs fonts but no screen.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -15,7 +15,8 @@ namespace publisher = quillmark::publisher;
 namespace {
 
 // Splits a box into its lines; a box ending in "\r" has an empty last line.
-std::vector<std::string> lines(std::string_view box) {
+std::vector<std::string> lines(std::string_view box)
+{
     std::vector<std::string> result;
     std::size_t start = 0;
     for (std::size_t end; (end = box.find('\r', start)) != std::string_view::npos; start = end + 1)
@@ -24,7 +25,8 @@ std::vector<std::string> lines(std::string_view box) {
     return result;
 }
 
-bool contains(std::string_view text, std::string_view part) {
+bool contains(std::string_view text, std::string_view part)
+{
     return text.find(part) != std::string_view::npos;
 }
 
@@ -35,18 +37,21 @@ struct Box {
     std::string mustContain = {};
 };
 
-std::string boxAt(const std::vector<std::string> &boxes, std::size_t i) {
+std::string boxAt(const std::vector<std::string> &boxes, std::size_t i)
+{
     return i < boxes.size() ? boxes[i] : std::string();
 }
 
-std::string boxAt(const std::vector<std::string_view> &boxes, std::size_t i) {
+std::string boxAt(const std::vector<std::string_view> &boxes, std::size_t i)
+{
     return i < boxes.size() ? std::string(boxes[i]) : std::string();
 }
 
 // Every message box of the profession, stats and help screens, with the parts of a box whose
 // length is known on its own. Texts that name the publisher's settings are measured as built
 // with the default settings.
-std::vector<Box> allBoxes() {
+std::vector<Box> allBoxes()
+{
     const auto how = howToUseBoxes();
     const auto lingo = lingoBoxes();
     const auto about = aboutBoxes();
@@ -96,7 +101,8 @@ std::vector<Box> allBoxes() {
     };
 }
 
-TEST(HelpTexts, EveryBoxKeepsItsLengthAndFitsOneMessageBox) {
+TEST(HelpTexts, EveryBoxKeepsItsLengthAndFitsOneMessageBox)
+{
     for (const Box &box : allBoxes()) {
         SCOPED_TRACE(box.name);
         const double tolerance = box.length / 10.0;
@@ -111,12 +117,14 @@ TEST(HelpTexts, EveryBoxKeepsItsLengthAndFitsOneMessageBox) {
     }
 }
 
-TEST(HelpTexts, HackersAndNoteAreTwoParagraphs) {
+TEST(HelpTexts, HackersAndNoteAreTwoParagraphs)
+{
     EXPECT_EQ(lines(hackersText()).size(), 2u);
     EXPECT_EQ(lines(noteText()).size(), 2u);
 }
 
-TEST(HelpTexts, QuotedTextsAreVerbatim) {
+TEST(HelpTexts, QuotedTextsAreVerbatim)
+{
     EXPECT_EQ(statsList(),
               "Here is a list of what each stat mythic games says does for you\r"
               "Constitution - HP\r"
@@ -136,7 +144,8 @@ TEST(HelpTexts, QuotedTextsAreVerbatim) {
                       "through lists.  Check the menus for short cuts to items in the menus.");
 }
 
-TEST(HelpTexts, LingoBoxesHoldTheFortyEntriesInOrder) {
+TEST(HelpTexts, LingoBoxesHoldTheFortyEntriesInOrder)
+{
     const std::vector<std::string> expected = {
         "MS = Magestorm, or sometimes manastrike or mana storm",
         "Mana = Your power points, a.k.a. magic power (blue bar)",
@@ -213,7 +222,8 @@ TEST(HelpTexts, LingoBoxesHoldTheFortyEntriesInOrder) {
     }
 }
 
-TEST(HelpTexts, AboutCreditsHaveTheirLinesAndEmptyLines) {
+TEST(HelpTexts, AboutCreditsHaveTheirLinesAndEmptyLines)
+{
     const auto about = aboutBoxes();
     ASSERT_EQ(about.size(), 4u);
     const auto credits = lines(about[0]);
@@ -228,7 +238,8 @@ TEST(HelpTexts, AboutCreditsHaveTheirLinesAndEmptyLines) {
     EXPECT_EQ(credits[6], "");
 }
 
-TEST(ProfessionInfo, OnlyTheFourExactNamesHaveTexts) {
+TEST(ProfessionInfo, OnlyTheFourExactNamesHaveTexts)
+{
     for (std::string_view name : {"Magician", "Cleric", "Mentalist", "Arcanist"}) {
         SCOPED_TRACE(name);
         EXPECT_EQ(professionBoxes(name).size(), 2u);
@@ -243,7 +254,8 @@ TEST(ProfessionInfo, OnlyTheFourExactNamesHaveTexts) {
 
 // The Guides menu has only the Cleric guide enabled: each profession's second box points to its
 // guide, and every one but the Cleric's says that the guide is disabled.
-TEST(ProfessionInfo, SecondBoxPointsToTheGuideAndSaysWhetherItWorks) {
+TEST(ProfessionInfo, SecondBoxPointsToTheGuideAndSaysWhetherItWorks)
+{
     struct Case {
         std::string_view profession;
         std::string_view guide;

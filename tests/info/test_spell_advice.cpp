@@ -36,14 +36,16 @@ constexpr AdviceBox kBoxes[] = {
 
 constexpr std::size_t kMessageBoxLimit = 1024;
 
-bool isPlainAscii(std::string_view text) {
+bool isPlainAscii(std::string_view text)
+{
     return std::all_of(text.begin(), text.end(),
                        [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
 } // namespace
 
-TEST(SpellAdvice, EveryBoxIsNearItsLengthAndFitsOneMessageBox) {
+TEST(SpellAdvice, EveryBoxIsNearItsLengthAndFitsOneMessageBox)
+{
     std::set<std::string_view> seen;
     for (const AdviceBox &expected : kBoxes) {
         SCOPED_TRACE(std::string(expected.profession) + " slot " + std::to_string(expected.slot) +
@@ -61,7 +63,8 @@ TEST(SpellAdvice, EveryBoxIsNearItsLengthAndFitsOneMessageBox) {
     }
 }
 
-TEST(SpellAdvice, EachProfessionAndSlotHasItsNumberOfBoxes) {
+TEST(SpellAdvice, EachProfessionAndSlotHasItsNumberOfBoxes)
+{
     for (std::string_view profession : {"Magician", "Mentalist", "Cleric", "Arcanist"}) {
         for (int slot = 0; slot <= 6; ++slot) {
             const auto expected =
@@ -74,7 +77,8 @@ TEST(SpellAdvice, EachProfessionAndSlotHasItsNumberOfBoxes) {
     }
 }
 
-TEST(SpellAdvice, OnlyTheExactProfessionNamesHaveAdvice) {
+TEST(SpellAdvice, OnlyTheExactProfessionNamesHaveAdvice)
+{
     for (std::string_view name :
          {"", "magician", "MAGICIAN", "Magician ", "  Cleric", "Mage", "Priest"}) {
         for (int slot = 1; slot <= 5; ++slot)
@@ -82,14 +86,16 @@ TEST(SpellAdvice, OnlyTheExactProfessionNamesHaveAdvice) {
     }
 }
 
-TEST(SpellAdvice, VoidLawClosingBoxIsVerbatim) {
+TEST(SpellAdvice, VoidLawClosingBoxIsVerbatim)
+{
     const auto boxes = spellListAdvice("Arcanist", 1);
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[1], "So without those bombs your teens are going to be slow and very hard.  "
                         "Uttervoid takes 4 picks to get!  But its worth it.");
 }
 
-TEST(SpellAdvice, RapidTextIsEightLinesSplitByCarriageReturns) {
+TEST(SpellAdvice, RapidTextIsEightLinesSplitByCarriageReturns)
+{
     const std::string_view text = rapidText();
     EXPECT_EQ(text.size(), 446u);
     EXPECT_EQ(text.find('\n'), std::string_view::npos);

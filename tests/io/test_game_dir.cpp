@@ -18,10 +18,12 @@ public:
     ScopedEnv(const char *name, const QByteArray &value)
         : m_name(name)
         , m_hadValue(qEnvironmentVariableIsSet(name))
-        , m_old(qgetenv(name)) {
+        , m_old(qgetenv(name))
+    {
         qputenv(name, value);
     }
-    ~ScopedEnv() {
+    ~ScopedEnv()
+    {
         if (m_hadValue)
             qputenv(m_name, m_old);
         else
@@ -40,7 +42,8 @@ class GameDir : public ::testing::Test {
 protected:
     QString prefix() const { return m_prefix.path(); }
 
-    void writeSettings(const QByteArray &data, const QString &name = u"engagego.ini"_s) const {
+    void writeSettings(const QByteArray &data, const QString &name = u"engagego.ini"_s) const
+    {
         const QString windows = prefix() + u"/drive_c/windows"_s;
         ASSERT_TRUE(QDir().mkpath(windows));
         QFile file(windows + u'/' + name);
@@ -54,7 +57,8 @@ protected:
     ScopedEnv m_homeEnv{"HOME", QFile::encodeName(m_home.path())};
 };
 
-TEST_F(GameDir, WindowsDirectoryIsInTheWinePrefix) {
+TEST_F(GameDir, WindowsDirectoryIsInTheWinePrefix)
+{
     EXPECT_EQ(windowsDirectory(), prefix() + u"/drive_c/windows"_s);
     {
         ScopedEnv trailing("WINEPREFIX", QFile::encodeName(prefix() + u"/"_s));
@@ -65,7 +69,8 @@ TEST_F(GameDir, WindowsDirectoryIsInTheWinePrefix) {
     EXPECT_EQ(windowsDirectory(), m_home.path() + u"/.wine/drive_c/windows"_s);
 }
 
-TEST_F(GameDir, MapsWindowsPathsIntoThePrefix) {
+TEST_F(GameDir, MapsWindowsPathsIntoThePrefix)
+{
     const QString p = u"/home/player/.wine"_s;
     const struct {
         QString path;
@@ -90,7 +95,8 @@ TEST_F(GameDir, MapsWindowsPathsIntoThePrefix) {
     EXPECT_EQ(mapWindowsPath(u"C:\\Games"_s, p + u"/"_s), p + u"/drive_c/Games"_s);
 }
 
-TEST_F(GameDir, LooksUpTheGameDirectory) {
+TEST_F(GameDir, LooksUpTheGameDirectory)
+{
     const QString games = prefix() + u"/drive_c/Games/"_s;
     const struct {
         const char *name;
@@ -120,17 +126,20 @@ TEST_F(GameDir, LooksUpTheGameDirectory) {
     }
 }
 
-TEST_F(GameDir, NoSettingsFileGivesNoDirectory) {
+TEST_F(GameDir, NoSettingsFileGivesNoDirectory)
+{
     EXPECT_EQ(lookUpGameDirectory(), QString());
     EXPECT_EQ(soundPath(lookUpGameDirectory(), u"\\empty.wav"_s), u"/Sounds//empty.wav"_s);
 }
 
-TEST_F(GameDir, SettingsFileNameInAnyCase) {
+TEST_F(GameDir, SettingsFileNameInAnyCase)
+{
     writeSettings("[IMAGESTORM]\nSTARTIN=C:\\Magestorm\n", u"ENGAGEGO.INI"_s);
     EXPECT_EQ(lookUpGameDirectory(), prefix() + u"/drive_c/Magestorm"_s);
 }
 
-TEST_F(GameDir, ClickSoundPathOfAnInstalledGame) {
+TEST_F(GameDir, ClickSoundPathOfAnInstalledGame)
+{
     writeSettings("[IMAGESTORM]\r\nSTARTIN=C:\\Games\\Magestorm\r\n");
     EXPECT_EQ(soundPath(lookUpGameDirectory(), u"\\empty.wav"_s),
               prefix() + u"/drive_c/Games/Magestorm/Sounds//empty.wav"_s);
@@ -138,7 +147,8 @@ TEST_F(GameDir, ClickSoundPathOfAnInstalledGame) {
               u"/opt/magestorm/Sounds//CLERRUNE.wav"_s);
 }
 
-TEST_F(GameDir, ResolvesTheGamesFileNamesWithoutRegardToCase) {
+TEST_F(GameDir, ResolvesTheGamesFileNamesWithoutRegardToCase)
+{
     const QString game = prefix() + u"/drive_c/Games/Magestorm"_s;
     const QString sounds = game + u"/SOUNDS"_s;
     ASSERT_TRUE(QDir().mkpath(sounds));

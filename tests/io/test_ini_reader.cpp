@@ -27,11 +27,10 @@ struct IniCase {
 };
 
 // A byte string that may hold zero bytes.
-template <std::size_t N> QByteArray bytes(const char (&text)[N]) {
-    return QByteArray(text, N - 1);
-}
+template <std::size_t N> QByteArray bytes(const char (&text)[N]) { return QByteArray(text, N - 1); }
 
-QString startIn(QByteArrayView data) {
+QString startIn(QByteArrayView data)
+{
     return parseIniString(data, QStringLiteral("IMAGESTORM"), QStringLiteral("STARTIN"), QString(),
                           50);
 }
@@ -75,12 +74,14 @@ const IniCase kCases[] = {
     {"section header without end", "[IMAGESTORM\nSTARTIN=C:\\Magestorm\n", ""},
 };
 
-TEST(IniReader, ReadsTheValueByTheWindowsRules) {
+TEST(IniReader, ReadsTheValueByTheWindowsRules)
+{
     for (const IniCase &c : kCases)
         EXPECT_EQ(startIn(c.data), c.expected) << c.name;
 }
 
-TEST(IniReader, DefaultAndBufferSize) {
+TEST(IniReader, DefaultAndBufferSize)
+{
     const QByteArray data = "[IMAGESTORM]\nSTARTIN=C:\\Magestorm\n";
     const QString section = QStringLiteral("IMAGESTORM");
     const QString key = QStringLiteral("STARTIN");
@@ -95,7 +96,8 @@ TEST(IniReader, DefaultAndBufferSize) {
               u"C:\\Magestorm"_s);
 }
 
-TEST(IniReader, BinaryJunkNeverBreaksTheReader) {
+TEST(IniReader, BinaryJunkNeverBreaksTheReader)
+{
     QRandomGenerator random(20240611);
     for (int round = 0; round < 50; ++round) {
         QByteArray junk(4096, '\0');
@@ -112,26 +114,30 @@ class IniFile : public ::testing::Test {
 protected:
     QString path(const QString &name) const { return m_dir.filePath(name); }
 
-    QString write(const QString &name, const QByteArray &data) const {
+    QString write(const QString &name, const QByteArray &data) const
+    {
         QFile file(path(name));
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(data);
         return file.fileName();
     }
 
-    static QString read(const QString &file) {
+    static QString read(const QString &file)
+    {
         return readIniString(file, u"IMAGESTORM"_s, u"STARTIN"_s, u"dflt"_s, 50);
     }
 
     QTemporaryDir m_dir;
 };
 
-TEST_F(IniFile, ReadsAFile) {
+TEST_F(IniFile, ReadsAFile)
+{
     EXPECT_EQ(read(write(u"engagego.ini"_s, "[IMAGESTORM]\r\nSTARTIN=C:\\Games\r\n")),
               u"C:\\Games"_s);
 }
 
-TEST_F(IniFile, MissingOrUnreadableFilesGiveTheDefault) {
+TEST_F(IniFile, MissingOrUnreadableFilesGiveTheDefault)
+{
     EXPECT_EQ(read(path(u"missing.ini"_s)), u"dflt"_s);
     EXPECT_EQ(read(write(u"empty.ini"_s, {})), u"dflt"_s);
     EXPECT_EQ(read(m_dir.path()), u"dflt"_s);
@@ -141,7 +147,8 @@ TEST_F(IniFile, MissingOrUnreadableFilesGiveTheDefault) {
     EXPECT_EQ(read(fifo), u"dflt"_s);
 }
 
-TEST_F(IniFile, EnormousFileIsReadOnlyToItsLimit) {
+TEST_F(IniFile, EnormousFileIsReadOnlyToItsLimit)
+{
     // 50 MB of zero bytes, sparse on disk: one endless line without line ends.
     const QString name = write(u"huge.ini"_s, "[IMAGESTORM]\nSTARTIN=C:\\Games\n");
     QFile file(name);

@@ -194,7 +194,8 @@ protected:
             m_cupsServer = std::make_unique<PrivateCups>();
             if (m_cupsServer->start(&why))
                 break;
-            std::cerr << "cupsd attempt " << attempt + 1 << " failed: " << why.toStdString() << '\n';
+            std::cerr << "cupsd attempt " << attempt + 1 << " failed: " << why.toStdString()
+                      << '\n';
             m_cupsServer.reset();
         }
         ASSERT_TRUE(m_cupsServer) << why.toStdString();

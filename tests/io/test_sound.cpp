@@ -28,7 +28,8 @@ protected:
 };
 
 // A mono 16-bit PCM wave file of a 440 Hz tone.
-void writeWave(const QString &path, double seconds) {
+void writeWave(const QString &path, double seconds)
+{
     const quint32 rate = 22050;
     const auto frames = static_cast<quint32>(rate * seconds);
     QFile file(path);
@@ -46,14 +47,16 @@ void writeWave(const QString &path, double seconds) {
         out << qint16(8000 * std::sin(2 * M_PI * 440 * i / rate));
 }
 
-void writeFile(const QString &path, const QByteArray &data) {
+void writeFile(const QString &path, const QByteArray &data)
+{
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(data);
 }
 
 // Runs the event loop until `done` holds or the time is up.
-bool waitFor(const std::function<bool()> &done, int ms = 5000) {
+bool waitFor(const std::function<bool()> &done, int ms = 5000)
+{
     for (int waited = 0; !done() && waited < ms; waited += 10)
         QTest::qWait(10);
     return done();
@@ -67,7 +70,8 @@ protected:
     CountingSoundPlayer m_player;
 };
 
-TEST_F(Sound, MissingOrForeignFileBeepsOnce) {
+TEST_F(Sound, MissingOrForeignFileBeepsOnce)
+{
     m_player.play(path(u"Sounds//missing.wav"_s));
     EXPECT_EQ(m_player.beeps, 1);
 
@@ -82,7 +86,8 @@ TEST_F(Sound, MissingOrForeignFileBeepsOnce) {
     EXPECT_EQ(m_player.beeps, 3);
 }
 
-TEST_F(Sound, BrokenWaveFileBeepsEveryTimeItIsPlayed) {
+TEST_F(Sound, BrokenWaveFileBeepsEveryTimeItIsPlayed)
+{
     // A wave header over nothing: only loading finds the fault.
     writeFile(path(u"broken.wav"_s), QByteArray("RIFF\x10\0\0\0WAVEjunkjunk", 20));
     for (int attempt = 1; attempt <= 2; ++attempt) {
@@ -93,7 +98,8 @@ TEST_F(Sound, BrokenWaveFileBeepsEveryTimeItIsPlayed) {
     EXPECT_EQ(m_player.beeps, 2);
 }
 
-TEST_F(Sound, PlayableWaveFileDoesNotBeep) {
+TEST_F(Sound, PlayableWaveFileDoesNotBeep)
+{
     // Without a sound server QSoundEffect still loads the file and plays into nothing.
     writeWave(path(u"empty.wav"_s), 0.1);
     ASSERT_TRUE(QDir().mkpath(path(u"Sounds"_s)));
@@ -109,7 +115,8 @@ TEST_F(Sound, PlayableWaveFileDoesNotBeep) {
     EXPECT_EQ(m_player.beeps, 0);
 }
 
-TEST_F(Sound, GoodSoundAfterABadOne) {
+TEST_F(Sound, GoodSoundAfterABadOne)
+{
     writeFile(path(u"broken.wav"_s), QByteArray("RIFF\x10\0\0\0WAVEjunkjunk", 20));
     writeWave(path(u"empty.wav"_s), 0.1);
     m_player.play(path(u"broken.wav"_s));
@@ -119,7 +126,8 @@ TEST_F(Sound, GoodSoundAfterABadOne) {
     EXPECT_EQ(m_player.beeps, 1);
 }
 
-TEST(RecordingSoundPlayer, RecordsEveryRequestInOrder) {
+TEST(RecordingSoundPlayer, RecordsEveryRequestInOrder)
+{
     RecordingSoundPlayer player;
     player.play(u"/Sounds//firbolt1.wav"_s);
     QTest::qWait(20);
