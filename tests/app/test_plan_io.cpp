@@ -221,7 +221,7 @@ TEST_F(PlanIoTest, HearSpellPlaysWhileTheWindowGoesOn)
 {
     writeIni("[IMAGESTORM]\nSTARTIN=C:\\Games\\Magestorm\n");
     open();
-    const QString sounds = prefix.path() + "/drive_c/Games/Magestorm/Sounds/";
+    const QString sounds = settings.onDriveC("Games/Magestorm/Sounds/");
     for (int i = 0; i < 4; ++i)
         research(); // Fire Law count 9: the cursor is on Fire Bolt 2
     ASSERT_EQ(spell(1, window->plan().listRow[0]), "Fire Bolt 2");
@@ -236,9 +236,10 @@ TEST_F(PlanIoTest, HearSpellPlaysWhileTheWindowGoesOn)
     action("InfoListen")->trigger();
     EXPECT_EQ(levelDuringWait, 5);
     ASSERT_EQ(sound.paths.size(), 3);
-    EXPECT_EQ(sound.paths[0], sounds + "/firbolt1.wav");
-    EXPECT_EQ(sound.paths[1], sounds + "/empty.wav"); // the research step's click
-    EXPECT_EQ(sound.paths[2], sounds + "/firbolt2.wav");
+    EXPECT_EQ(sound.paths[0], sounds + test::platformPath("/firbolt1.wav"));
+    EXPECT_EQ(sound.paths[1],
+              sounds + test::platformPath("/empty.wav")); // the research step's click
+    EXPECT_EQ(sound.paths[2], sounds + test::platformPath("/firbolt2.wav"));
     EXPECT_GE(sound.times[2] - sound.times[0], 490);
     EXPECT_LE(sound.times[2] - sound.times[0], 700);
 
@@ -252,7 +253,7 @@ TEST_F(PlanIoTest, HearSpellPlaysWhileTheWindowGoesOn)
     QTimer::singleShot(100, window.get(), [&] { window->close(); });
     action("InfoListen")->trigger();
     EXPECT_FALSE(window->isVisible());
-    EXPECT_EQ(sound.paths, QStringList{sounds + "/manablt1.wav"});
+    EXPECT_EQ(sound.paths, QStringList{sounds + test::platformPath("/manablt1.wav")});
     QTest::qWait(600);
     EXPECT_EQ(sound.paths.size(), 1);
 }

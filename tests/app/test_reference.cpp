@@ -4,6 +4,7 @@
 #include "info/profession_info.h"
 #include "info/spell_advice.h"
 #include "io/launcher.h"
+#include "launch_stand_in.h"
 #include "tables/walls.h"
 
 #include <QDir>
@@ -179,12 +180,20 @@ TEST_F(ReferenceTest, StatsSeriesAndItsQuestion)
 TEST_F(ReferenceTest, GuideThatCannotBeOpenedSaysWhere)
 {
     open();
+#ifdef _WIN32
+    // Windows always has Notepad; the notepad.exe found first is one that cannot start.
+    test::LaunchStandIn notepad;
+    ASSERT_TRUE(notepad.asBrokenNotepad());
+    action("GeneralClericGuide")->trigger();
+    action("HelpSuck")->trigger();
+#else
     QTemporaryDir emptyBin;
     const QByteArray path = qgetenv("PATH");
     qputenv("PATH", emptyBin.path().toUtf8());
     action("GeneralClericGuide")->trigger();
     action("HelpSuck")->trigger();
     qputenv("PATH", path);
+#endif
     const QString dir = QDir::toNativeSeparators(QCoreApplication::applicationDirPath());
     EXPECT_EQ(
         infoBoxes(),

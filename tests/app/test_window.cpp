@@ -11,7 +11,7 @@ namespace {
 const QString kInfoboxHelp = QStringLiteral(
     "A list of exp, exp to level, exp for next level, and number of walls or ruins that may be "
     "casted");
-const QString kNoGameClick = QStringLiteral("/Sounds//empty.wav");
+const QString kNoGameClick = quillmark::test::platformPath(QStringLiteral("/Sounds//empty.wav"));
 } // namespace
 
 TEST_F(WindowTest, StartsWithAMagicianPlan)
@@ -441,10 +441,11 @@ TEST_F(WindowTest, ClickSoundComesFromTheGameDirectory)
 {
     writeIni("[IMAGESTORM]\r\nSTARTIN=  C:\\Games\\Magestorm  \r\n");
     open();
-    const QString dir = prefix.path() + QStringLiteral("/drive_c/Games/Magestorm");
+    const QString dir = settings.onDriveC(QStringLiteral("Games/Magestorm"));
     EXPECT_EQ(window->gameDirectory(), dir);
     EXPECT_EQ(text("msdir"), dir);
-    EXPECT_EQ(sound.paths, QStringList{dir + QStringLiteral("/Sounds//empty.wav")});
+    EXPECT_EQ(sound.paths, QStringList{dir + quillmark::test::platformPath(
+                                                 QStringLiteral("/Sounds//empty.wav"))});
 }
 
 TEST_F(WindowTest, BrokenSettingsFileStillStarts)

@@ -2,7 +2,9 @@
 
 #include "app/dialogs.h"
 #include "app/main_window.h"
+#include "game_settings.h"
 #include "io/sound.h"
+#include "platform.h"
 #include "qt_printers.h"
 
 #include <QAction>
@@ -36,15 +38,10 @@ struct SoundLog : quillmark::SoundPlayer {
     }
 };
 
-// A fresh window for every test, on a Wine prefix of its own (empty unless the test writes an
-// engagego.ini into it), with every message box answered by the dialogs' test seam.
+// A fresh window for every test, with a settings file of its own (none unless the test writes an
+// engagego.ini; see game_settings.h), with every message box answered by the dialogs' test seam.
 class WindowTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(prefix.isValid());
-        qputenv("WINEPREFIX", prefix.path().toUtf8());
-    }
     void TearDown() override { window.reset(); }
 
     quillmark::MainWindow &open()
@@ -53,13 +50,7 @@ protected:
         window->show();
         return *window;
     }
-    void writeIni(const QByteArray &content)
-    {
-        QDir(prefix.path()).mkpath(QStringLiteral("drive_c/windows"));
-        QFile f(prefix.filePath(QStringLiteral("drive_c/windows/engagego.ini")));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(content);
-    }
+    void writeIni(const QByteArray &content) { settings.write(content); }
 
     template <typename T = QWidget> T *get(const QString &name) const
     {
@@ -134,7 +125,7 @@ protected:
     static inline const QColor darkRed{192, 0, 0};
     QColor windowText() const { return QApplication::palette().color(QPalette::WindowText); }
 
-    QTemporaryDir prefix;
+    quillmark::test::GameSettings settings;
     SoundLog sound;
     quillmark::dialogs::TestSeam dialogs;
     std::unique_ptr<quillmark::MainWindow> window;

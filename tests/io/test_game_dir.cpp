@@ -1,5 +1,7 @@
 #include "io/game_dir.h"
 
+#include "game_settings.h"
+#include "platform.h"
 #include "qt_printers.h"
 
 #include <QDir>
@@ -12,50 +14,36 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Sets an environment variable for the life of the object, then puts the old value back.
-class ScopedEnv {
-public:
-    ScopedEnv(const char *name, const QByteArray &value)
-        : m_name(name)
-        , m_hadValue(qEnvironmentVariableIsSet(name))
-        , m_old(qgetenv(name))
-    {
-        qputenv(name, value);
-    }
-    ~ScopedEnv()
-    {
-        if (m_hadValue)
-            qputenv(m_name, m_old);
-        else
-            qunsetenv(m_name);
-    }
+using test::kWindows;
+using test::platformPath;
+using test::ScopedEnv;
 
-private:
-    const char *m_name;
-    bool m_hadValue;
-    QByteArray m_old;
-};
-
-// A Wine prefix of its own in a temporary directory, and HOME pointing elsewhere, so that the
-// player's real ~/.wine is never read.
+// The settings file of the test's own: in a Wine prefix of its own on Linux, the real one in the
+// Windows directory on Windows (see game_settings.h).
 class GameDir : public ::testing::Test {
 protected:
-    QString prefix() const { return m_prefix.path(); }
+    QString prefix() const { return m_settings.prefix(); }
 
-    void writeSettings(const QByteArray &data, const QString &name = u"engagego.ini"_s) const
+    void writeSettings(const QByteArray &data, const QString &name = u"engagego.ini"_s)
     {
-        const QString windows = prefix() + u"/drive_c/windows"_s;
-        ASSERT_TRUE(QDir().mkpath(windows));
-        QFile file(windows + u'/' + name);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(data);
+        m_settings.write(data, name);
     }
 
-    QTemporaryDir m_prefix;
-    QTemporaryDir m_home;
-    ScopedEnv m_winePrefix{"WINEPREFIX", QFile::encodeName(m_prefix.path())};
-    ScopedEnv m_homeEnv{"HOME", QFile::encodeName(m_home.path())};
+    test::GameSettings m_settings;
 };
+
+#ifdef _WIN32
+
+TEST_F(GameDir, WindowsDirectoryIsTheSystemOne)
+{
+    EXPECT_EQ(windowsDirectory().compare(qEnvironmentVariable("SystemRoot"), Qt::CaseInsensitive),
+              0)
+        << windowsDirectory().toStdString();
+    EXPECT_EQ(settingsFile(), windowsDirectory() + u"\\engagego.ini"_s);
+    EXPECT_EQ(winePrefix(), QString());
+}
+
+#else
 
 TEST_F(GameDir, WindowsDirectoryIsInTheWinePrefix)
 {
@@ -65,10 +53,13 @@ TEST_F(GameDir, WindowsDirectoryIsInTheWinePrefix)
         EXPECT_EQ(windowsDirectory(), prefix() + u"/drive_c/windows"_s);
     }
     ScopedEnv empty("WINEPREFIX", QByteArray());
-    EXPECT_EQ(winePrefix(), m_home.path() + u"/.wine"_s);
-    EXPECT_EQ(windowsDirectory(), m_home.path() + u"/.wine/drive_c/windows"_s);
+    EXPECT_EQ(winePrefix(), qEnvironmentVariable("HOME") + u"/.wine"_s);
+    EXPECT_EQ(windowsDirectory(), qEnvironmentVariable("HOME") + u"/.wine/drive_c/windows"_s);
 }
 
+#endif
+
+// On Windows every path stands as the game service wrote it.
 TEST_F(GameDir, MapsWindowsPathsIntoThePrefix)
 {
     const QString p = u"/home/player/.wine"_s;
@@ -91,13 +82,15 @@ TEST_F(GameDir, MapsWindowsPathsIntoThePrefix)
         {u""_s, u""_s},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(mapWindowsPath(c.path, p), c.expected) << c.path.toStdString();
-    EXPECT_EQ(mapWindowsPath(u"C:\\Games"_s, p + u"/"_s), p + u"/drive_c/Games"_s);
+        EXPECT_EQ(mapWindowsPath(c.path, p), kWindows ? c.path : c.expected)
+            << c.path.toStdString();
+    EXPECT_EQ(mapWindowsPath(u"C:\\Games"_s, p + u"/"_s),
+              kWindows ? u"C:\\Games"_s : p + u"/drive_c/Games"_s);
 }
 
 TEST_F(GameDir, LooksUpTheGameDirectory)
 {
-    const QString games = prefix() + u"/drive_c/Games/"_s;
+    const QString games = m_settings.onDriveC(u"Games/"_s);
     const struct {
         const char *name;
         QByteArray settings;
@@ -105,7 +98,7 @@ TEST_F(GameDir, LooksUpTheGameDirectory)
     } cases[] = {
         {"found", "[IMAGESTORM]\r\nSTARTIN=C:\\Games\\Magestorm\r\n", games + u"Magestorm"_s},
         {"other drive", "[IMAGESTORM]\r\nSTARTIN=D:\\Magestorm\r\n",
-         prefix() + u"/dosdevices/d:/Magestorm"_s},
+         kWindows ? u"D:\\Magestorm"_s : prefix() + u"/dosdevices/d:/Magestorm"_s},
         {"case of section and key", "[imagestorm]\nStartIn=C:\\Games\\Magestorm\n",
          games + u"Magestorm"_s},
         {"blanks around", "[IMAGESTORM]\nSTARTIN =  \t C:\\Games\\Magestorm \t \n",
@@ -129,53 +122,67 @@ TEST_F(GameDir, LooksUpTheGameDirectory)
 TEST_F(GameDir, NoSettingsFileGivesNoDirectory)
 {
     EXPECT_EQ(lookUpGameDirectory(), QString());
-    EXPECT_EQ(soundPath(lookUpGameDirectory(), u"\\empty.wav"_s), u"/Sounds//empty.wav"_s);
+    EXPECT_EQ(soundPath(lookUpGameDirectory(), u"\\empty.wav"_s),
+              platformPath(u"/Sounds//empty.wav"_s));
 }
 
 TEST_F(GameDir, SettingsFileNameInAnyCase)
 {
     writeSettings("[IMAGESTORM]\nSTARTIN=C:\\Magestorm\n", u"ENGAGEGO.INI"_s);
-    EXPECT_EQ(lookUpGameDirectory(), prefix() + u"/drive_c/Magestorm"_s);
+    EXPECT_EQ(lookUpGameDirectory(), m_settings.onDriveC(u"Magestorm"_s));
 }
 
 TEST_F(GameDir, ClickSoundPathOfAnInstalledGame)
 {
     writeSettings("[IMAGESTORM]\r\nSTARTIN=C:\\Games\\Magestorm\r\n");
     EXPECT_EQ(soundPath(lookUpGameDirectory(), u"\\empty.wav"_s),
-              prefix() + u"/drive_c/Games/Magestorm/Sounds//empty.wav"_s);
-    EXPECT_EQ(soundPath(u"/opt/magestorm"_s, u"\\CLERRUNE.wav"_s),
-              u"/opt/magestorm/Sounds//CLERRUNE.wav"_s);
+              m_settings.onDriveC(u"Games/Magestorm/Sounds//empty.wav"_s));
+    const QString other = kWindows ? u"D:\\Magestorm"_s : u"/opt/magestorm"_s;
+    EXPECT_EQ(soundPath(other, u"\\CLERRUNE.wav"_s),
+              other + platformPath(u"/Sounds//CLERRUNE.wav"_s));
 }
 
 TEST_F(GameDir, ResolvesTheGamesFileNamesWithoutRegardToCase)
 {
-    const QString game = prefix() + u"/drive_c/Games/Magestorm"_s;
-    const QString sounds = game + u"/SOUNDS"_s;
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const QString game = QDir::toNativeSeparators(root.filePath(u"Games/Magestorm"_s));
+    const QString sounds = game + platformPath(u"/SOUNDS"_s);
     ASSERT_TRUE(QDir().mkpath(sounds));
     for (const QString &name : {u"CLERRUNE.wav"_s, u"empty.wav"_s}) {
-        QFile file(sounds + u'/' + name);
+        QFile file(sounds + platformPath(u"/"_s) + name);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
 
     const struct {
         QString requested;
-        QString expected;
+        QString expected; // elsewhere than on Windows
+        bool found;
     } cases[] = {
-        {soundPath(game, u"\\clerrune.wav"_s), sounds + u"/CLERRUNE.wav"_s},
-        {soundPath(game, u"\\EMPTY.WAV"_s), sounds + u"/empty.wav"_s},
+        {soundPath(game, u"\\clerrune.wav"_s), sounds + u"/CLERRUNE.wav"_s, true},
+        {soundPath(game, u"\\EMPTY.WAV"_s), sounds + u"/empty.wav"_s, true},
         // The folders may differ in case too: Wine looks them up the same way.
-        {soundPath(prefix() + u"/drive_c/GAMES/magestorm"_s, u"\\empty.wav"_s),
-         sounds + u"/empty.wav"_s},
+        {soundPath(QDir::toNativeSeparators(root.filePath(u"GAMES/magestorm"_s)), u"\\empty.wav"_s),
+         sounds + u"/empty.wav"_s, true},
         // Nothing to find: the path is played as asked, and fails there.
-        {soundPath(game, u"\\groan.wav"_s), soundPath(game, u"\\groan.wav"_s)},
-        {soundPath(QString(), u"\\empty.wav"_s), u"/Sounds//empty.wav"_s},
-        {QString(), QString()},
+        {soundPath(game, u"\\groan.wav"_s), soundPath(game, u"\\groan.wav"_s), false},
+        {soundPath(QString(), u"\\empty.wav"_s), u"/Sounds//empty.wav"_s, false},
+        {QString(), QString(), false},
     };
-    for (const auto &c : cases)
-        EXPECT_EQ(resolveSoundFile(c.requested), c.expected) << c.requested.toStdString();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.requested.toStdString());
+        if (kWindows) {
+            // Windows' own file look-up ignores case and the doubled separator: the path stays as
+            // it was built, and opens the file.
+            EXPECT_EQ(resolveSoundFile(c.requested), c.requested);
+            EXPECT_EQ(!c.requested.isEmpty() && QFileInfo::exists(c.requested), c.found);
+        } else {
+            EXPECT_EQ(resolveSoundFile(c.requested), c.expected);
+        }
+    }
 
     // A path that exists as written stays exactly as it is, doubled separator included.
-    const QString exact = sounds + u"//CLERRUNE.wav"_s;
+    const QString exact = sounds + platformPath(u"//CLERRUNE.wav"_s);
     EXPECT_EQ(resolveSoundFile(exact), exact);
 }
 

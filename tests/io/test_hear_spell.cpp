@@ -1,5 +1,6 @@
 #include "io/hear_spell.h"
 #include "io/recording_sound_player.h"
+#include "platform.h"
 #include "qt_printers.h"
 
 #include <QCoreApplication>
@@ -50,12 +51,18 @@ protected:
             [this](const QString &text) { m_messages << text; }, gameDir);
     }
 
+    // The names of the files asked for. Windows finds a file whatever the case of its name, so
+    // there the program asks for it as the entry spells it: names compare in small letters.
     QStringList files() const
     {
         QStringList names;
         for (const auto &r : m_sound.requests())
-            names << QFileInfo(r.path).fileName();
+            names << lettersAsCompared(QFileInfo(r.path).fileName());
         return names;
+    }
+    static QString lettersAsCompared(const QString &name)
+    {
+        return test::kWindows ? name.toLower() : name;
     }
 
     // The files in order and each wait, never shorter than asked and not much longer.
@@ -63,7 +70,7 @@ protected:
     {
         QStringList names;
         for (const Heard &h : expected)
-            names << h.file;
+            names << lettersAsCompared(h.file);
         ASSERT_EQ(files(), names);
         const auto &requests = m_sound.requests();
         for (std::size_t i = 1; i < expected.size(); ++i) {

@@ -1,5 +1,6 @@
 #include "io/ini_reader.h"
 
+#include "platform.h"
 #include "qt_printers.h"
 
 #include <QByteArray>
@@ -10,7 +11,9 @@
 
 #include <cstddef>
 
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 using quillmark::kIniReadLimit;
 using quillmark::parseIniString;
@@ -141,12 +144,20 @@ TEST_F(IniFile, MissingOrUnreadableFilesGiveTheDefault)
     EXPECT_EQ(read(path(u"missing.ini"_s)), u"dflt"_s);
     EXPECT_EQ(read(write(u"empty.ini"_s, {})), u"dflt"_s);
     EXPECT_EQ(read(m_dir.path()), u"dflt"_s);
+}
+
+TEST_F(IniFile, FifoGivesTheDefaultWithoutWaiting)
+{
+    QUILLMARK_SKIP_ON_WINDOWS("FIFOs in the file system (its pipes live apart, in \\\\.\\pipe\\)");
+#ifndef _WIN32
     // Opening a FIFO for reading would wait for a writer forever.
     const QString fifo = path(u"fifo.ini"_s);
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     EXPECT_EQ(read(fifo), u"dflt"_s);
+#endif
 }
 
+// Windows reads the file itself, without a limit of ours: there the late key is found too.
 TEST_F(IniFile, EnormousFileIsReadOnlyToItsLimit)
 {
     // 50 MB of zero bytes, sparse on disk: one endless line without line ends.
@@ -161,7 +172,7 @@ TEST_F(IniFile, EnormousFileIsReadOnlyToItsLimit)
     ASSERT_TRUE(lateFile.seek(kIniReadLimit + 1));
     lateFile.write("\n[IMAGESTORM]\nSTARTIN=C:\\Games\n");
     lateFile.close();
-    EXPECT_EQ(read(late), u"dflt"_s);
+    EXPECT_EQ(read(late), quillmark::test::kWindows ? u"C:\\Games"_s : u"dflt"_s);
 }
 
 } // namespace

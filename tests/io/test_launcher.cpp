@@ -1,5 +1,7 @@
 #include "io/launcher.h"
 #include "io/web_sites.h"
+#include "launch_stand_in.h"
+#include "platform.h"
 #include "qt_printers.h"
 
 #include <QDir>
@@ -26,6 +28,15 @@ TEST(OpenDefault, HandsOverAddressesAndLocalFiles)
     EXPECT_EQ(opened[0], QUrl(QStringLiteral("https://www.example.com/ms/")));
     EXPECT_TRUE(opened[1].isLocalFile());
     EXPECT_EQ(opened[1].toLocalFile(), QStringLiteral("/opt/quill mark/stats.htm"));
+#ifdef _WIN32
+    // A path with its drive letter is a local file too, not an address of scheme "c".
+    opened.clear();
+    EXPECT_TRUE(openDefault(QStringLiteral("C:\\Quill mark\\stats.htm")));
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_TRUE(opened[0].isLocalFile());
+    EXPECT_EQ(QDir::toNativeSeparators(opened[0].toLocalFile()),
+              QStringLiteral("C:\\Quill mark\\stats.htm"));
+#endif
 
     // Each web item opens its own address, unchanged, every time.
     opened.clear();
@@ -51,12 +62,70 @@ TEST(WebSites, Captions)
     EXPECT_TRUE(QString::fromUtf8(webSites::spWeb.address).endsWith("/spell.htm"));
 }
 
+#ifdef _WIN32
+// The shell starts whatever program is registered for the address or the document, with the
+// default verb, no parameters, in C:\.
+TEST(OpenDefault, WindowsShellStartsTheRegisteredProgramInC)
+{
+    test::LaunchStandIn browser;
+    ASSERT_TRUE(browser.asWebBrowser());
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString stats = QDir::toNativeSeparators(dir.filePath("quill mark stats.htm"));
+    QFile page(stats);
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    page.close();
+
+    EXPECT_TRUE(openDefault(QStringLiteral("https://www.example.com/ms/")));
+    const QList<test::Launch> web = browser.launches(1);
+    EXPECT_TRUE(openDefault(stats));
+    const QList<test::Launch> both = browser.launches(2);
+    ASSERT_EQ(web.size(), 1);
+    ASSERT_EQ(both.size(), 2);
+    EXPECT_EQ(both[0].args, QStringList{"https://www.example.com/ms/"});
+    EXPECT_EQ(both[1].args, QStringList{stats});
+    for (const test::Launch &launch : both)
+        EXPECT_EQ(launch.directory, QStringLiteral("C:\\")) << launch.command.toStdString();
+
+    // A document that is not there: nothing starts, and the caller shows nothing.
+    EXPECT_FALSE(openDefault(QDir::toNativeSeparators(dir.filePath("missing.htm"))));
+    EXPECT_EQ(browser.launches(3, 500).size(), 2);
+}
+#endif
+
 TEST(EditorFailureMessage, Text)
 {
     EXPECT_EQ(editorFailureMessage("suck.txt", "C:\\Tools"),
               QStringLiteral("Error, either the file suck.txt isnt located in C:\\Tools or cant "
                              "find notepad."));
 }
+
+#ifdef _WIN32
+
+// Notepad is asked for by name, so the system finds it as it finds any program: the stand-in in
+// the current directory comes before the system's own.
+TEST(OpenInEditor, PathIsOneArgument)
+{
+    test::LaunchStandIn notepad;
+    ASSERT_TRUE(notepad.asNotepad());
+    const QString document = QStringLiteral("C:\\quill mark; %PATH% & echo no\\suck's guide.txt");
+    ASSERT_TRUE(openInEditor(document));
+    const QList<test::Launch> launches = notepad.launches(1);
+    ASSERT_EQ(launches.size(), 1) << "the stand-in for notepad.exe did not run";
+    EXPECT_TRUE(launches[0].program.endsWith(QLatin1String("\\notepad.exe"), Qt::CaseInsensitive))
+        << launches[0].program.toStdString();
+    EXPECT_EQ(launches[0].args, QStringList{document}) << launches[0].command.toStdString();
+}
+
+TEST(OpenInEditor, MissingProgramIsFalse)
+{
+    // Windows always has its own Notepad; the notepad.exe found first cannot be started.
+    test::LaunchStandIn notepad;
+    ASSERT_TRUE(notepad.asBrokenNotepad());
+    EXPECT_FALSE(openInEditor(QStringLiteral("C:\\Quillmark\\suck.txt")));
+}
+
+#else
 
 // Replaces PATH for the life of the object.
 class ScopedPath {
@@ -107,6 +176,8 @@ TEST(OpenInEditor, MissingProgramIsFalse)
     ScopedPath path(empty.path());
     EXPECT_FALSE(openInEditor(QStringLiteral("/opt/quillmark/suck.txt")));
 }
+
+#endif
 
 } // namespace
 } // namespace quillmark

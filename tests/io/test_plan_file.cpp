@@ -1,4 +1,5 @@
 #include "io/plan_file.h"
+#include "platform.h"
 #include "qt_printers.h"
 #include "sample_plan.h"
 
@@ -10,8 +11,13 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/resource.h>
 #include <unistd.h>
+#endif
 
 namespace quillmark {
 namespace {
@@ -218,11 +224,22 @@ TEST_F(WritePlanFile, FailuresNameTheFileAndTheReason)
     EXPECT_EQ(entries(), QStringList{"Bo.txt"});
 }
 
-// A write that fails halfway, as on a full disk: the file size limit stops the write for root too.
+// A save that fails before the new plan is in place leaves the old file as it was and no partial
+// file beside it. Linux: a write that fails halfway, as on a full disk (the file size limit stops
+// the write for root too). Windows: another program holds the old file open, as an editor or a
+// virus scanner does, so it cannot be replaced.
 TEST_F(WritePlanFile, FailedWriteLeavesTheOldFileAndNoPartialFile)
 {
     ASSERT_TRUE(writePlanFile(path("Christop.txt"), "old plan\r\n").ok);
 
+#ifdef _WIN32
+    const std::wstring target = QDir::toNativeSeparators(path("Christop.txt")).toStdWString();
+    const HANDLE held = CreateFileW(target.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    const WriteResult result = writePlanFile(path("Christop.txt"), QByteArray(4096, 'x'));
+    CloseHandle(held);
+#else
     rlimit saved{};
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
     const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
@@ -232,6 +249,7 @@ TEST_F(WritePlanFile, FailedWriteLeavesTheOldFileAndNoPartialFile)
     const WriteResult result = writePlanFile(path("Christop.txt"), QByteArray(4096, 'x'));
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, oldHandler);
+#endif
 
     EXPECT_FALSE(result.ok);
     EXPECT_TRUE(result.message.contains(QDir::toNativeSeparators(path("Christop.txt"))))
@@ -241,8 +259,27 @@ TEST_F(WritePlanFile, FailedWriteLeavesTheOldFileAndNoPartialFile)
     EXPECT_EQ(entries(), QStringList{"Christop.txt"});
 }
 
+#ifdef _WIN32
+// Windows refuses to replace a file marked read-only.
+TEST_F(WritePlanFile, ReadOnlyPlanFileIsKept)
+{
+    ASSERT_TRUE(writePlanFile(path("Ann.txt"), "old\r\n").ok);
+    ASSERT_TRUE(QFile::setPermissions(path("Ann.txt"), QFile::ReadOwner));
+    const WriteResult result = writePlanFile(path("Ann.txt"), "new\r\n");
+    QFile::setPermissions(path("Ann.txt"), QFile::ReadOwner | QFile::WriteOwner);
+    EXPECT_FALSE(result.ok);
+    EXPECT_TRUE(result.message.contains(QDir::toNativeSeparators(path("Ann.txt"))))
+        << result.message.toStdString();
+    EXPECT_EQ(contents(path("Ann.txt")), QByteArray("old\r\n"));
+    EXPECT_EQ(entries(), QStringList{"Ann.txt"});
+}
+#endif
+
 TEST_F(WritePlanFile, ReadOnlyDirectory)
 {
+    QUILLMARK_SKIP_ON_WINDOWS("read-only folders: the mark is ignored for the files in a folder, "
+                              "and the access lists that stand for it are not enforced by Wine");
+#ifndef _WIN32
     if (geteuid() == 0)
         GTEST_SKIP() << "running as root, which may write into a read-only directory";
     ASSERT_TRUE(writePlanFile(path("Ann.txt"), "old\r\n").ok);
@@ -251,6 +288,7 @@ TEST_F(WritePlanFile, ReadOnlyDirectory)
     QFile::setPermissions(m_dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     EXPECT_FALSE(result.ok);
     EXPECT_EQ(contents(path("Ann.txt")), QByteArray("old\r\n"));
+#endif
 }
 
 } // namespace

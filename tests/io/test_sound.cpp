@@ -1,10 +1,12 @@
 #include "io/recording_sound_player.h"
 #include "io/sound.h"
 
+#include "platform.h"
 #include "qt_printers.h"
 
 #include <QDataStream>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -62,6 +64,10 @@ bool waitFor(const std::function<bool()> &done, int ms = 5000)
     return done();
 }
 
+// The program makes the default sound itself for a file that cannot be played. On Windows the
+// system does that (sndPlaySoundA without SND_NODEFAULT), so the program's own never sounds there.
+int beeps(int elsewhere) { return test::kWindows ? 0 : elsewhere; }
+
 class Sound : public ::testing::Test {
 protected:
     QString path(const QString &name) const { return m_dir.filePath(name); }
@@ -73,17 +79,17 @@ protected:
 TEST_F(Sound, MissingOrForeignFileBeepsOnce)
 {
     m_player.play(path(u"Sounds//missing.wav"_s));
-    EXPECT_EQ(m_player.beeps, 1);
+    EXPECT_EQ(m_player.beeps, beeps(1));
 
     writeFile(path(u"notes.wav"_s), "This is no wave file, just text.\n");
     m_player.play(path(u"notes.wav"_s));
-    EXPECT_EQ(m_player.beeps, 2);
+    EXPECT_EQ(m_player.beeps, beeps(2));
 
     m_player.play(m_dir.path());
-    EXPECT_EQ(m_player.beeps, 3);
+    EXPECT_EQ(m_player.beeps, beeps(3));
 
     QTest::qWait(200);
-    EXPECT_EQ(m_player.beeps, 3);
+    EXPECT_EQ(m_player.beeps, beeps(3));
 }
 
 TEST_F(Sound, BrokenWaveFileBeepsEveryTimeItIsPlayed)
@@ -92,10 +98,11 @@ TEST_F(Sound, BrokenWaveFileBeepsEveryTimeItIsPlayed)
     writeFile(path(u"broken.wav"_s), QByteArray("RIFF\x10\0\0\0WAVEjunkjunk", 20));
     for (int attempt = 1; attempt <= 2; ++attempt) {
         m_player.play(path(u"broken.wav"_s));
-        EXPECT_TRUE(waitFor([&] { return m_player.beeps == attempt; })) << "attempt " << attempt;
+        EXPECT_TRUE(waitFor([&] { return m_player.beeps == beeps(attempt); }))
+            << "attempt " << attempt;
     }
     QTest::qWait(200);
-    EXPECT_EQ(m_player.beeps, 2);
+    EXPECT_EQ(m_player.beeps, beeps(2));
 }
 
 TEST_F(Sound, PlayableWaveFileDoesNotBeep)
@@ -120,10 +127,21 @@ TEST_F(Sound, GoodSoundAfterABadOne)
     writeFile(path(u"broken.wav"_s), QByteArray("RIFF\x10\0\0\0WAVEjunkjunk", 20));
     writeWave(path(u"empty.wav"_s), 0.1);
     m_player.play(path(u"broken.wav"_s));
-    ASSERT_TRUE(waitFor([&] { return m_player.beeps == 1; }));
+    ASSERT_TRUE(waitFor([&] { return m_player.beeps == beeps(1); }));
     m_player.play(path(u"empty.wav"_s));
     QTest::qWait(500);
-    EXPECT_EQ(m_player.beeps, 1);
+    EXPECT_EQ(m_player.beeps, beeps(1));
+}
+
+TEST_F(Sound, PlayingDoesNotWaitForTheSound)
+{
+    writeWave(path(u"long.wav"_s), 3);
+    QElapsedTimer clock;
+    clock.start();
+    m_player.play(path(u"long.wav"_s));
+    m_player.play(path(u"long.wav"_s));
+    EXPECT_LT(clock.elapsed(), 1500) << "a 3 s sound held the caller";
+    EXPECT_EQ(m_player.beeps, 0);
 }
 
 TEST(RecordingSoundPlayer, RecordsEveryRequestInOrder)
