@@ -1,5 +1,7 @@
 #include "io/ini_reader.h"
 
+#include "io/cp1252.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
@@ -41,15 +43,21 @@ QString trimmedName(const QString &name)
 }
 
 // The game service writes its file in the Windows code page; a file edited on Linux is more
-// likely UTF-8. Valid UTF-8 is taken as such, anything else byte for byte.
+// likely UTF-8. Valid UTF-8 is taken as such, anything else byte for byte in Windows-1252, whose
+// five undefined bytes Windows reads as the control characters of the same number.
 QString decode(QByteArrayView bytes, bool knownUtf8)
 {
     if (knownUtf8)
         return QString::fromUtf8(bytes);
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8(bytes);
-    if (utf8.hasError())
-        return QString::fromLatin1(bytes);
+    if (!utf8.hasError())
+        return text;
+    text = fromWindows1252(bytes);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == QChar::ReplacementCharacter)
+            text[i] = QChar(static_cast<uchar>(bytes[i]));
+    }
     return text;
 }
 
@@ -117,7 +125,9 @@ public:
                     // is never searched.
                     if (inSection)
                         return std::nullopt;
-                    inSection = !sectionSeen && sameName(line.sliced(1, close - 1), m_section);
+                    // Blanks inside the brackets do not count either: "[ IMAGESTORM ]".
+                    inSection =
+                        !sectionSeen && sameName(trimmed(line.sliced(1, close - 1)), m_section);
                     sectionSeen = sectionSeen || inSection;
                     continue;
                 }
@@ -182,6 +192,17 @@ QString parseIniString(QByteArrayView data, const QString &section, const QStrin
     return defaultResult(defaultValue, bufferSize);
 }
 
+QString readIniFile(const QString &file, const QString &section, const QString &key,
+                    const QString &defaultValue, int bufferSize)
+{
+    // Only a regular file: opening a FIFO or a device would block or never end.
+    QFile input(file);
+    if (!QFileInfo(file).isFile() || !input.open(QIODevice::ReadOnly))
+        return parseIniString({}, section, key, defaultValue, bufferSize);
+    const QByteArray data = input.read(kIniReadLimit);
+    return parseIniString(data, section, key, defaultValue, bufferSize);
+}
+
 #ifdef _WIN32
 
 QString readIniString(const QString &file, const QString &section, const QString &key,
@@ -202,12 +223,7 @@ QString readIniString(const QString &file, const QString &section, const QString
 QString readIniString(const QString &file, const QString &section, const QString &key,
                       const QString &defaultValue, int bufferSize)
 {
-    // Only a regular file: opening a FIFO or a device would block or never end.
-    QFile input(file);
-    if (!QFileInfo(file).isFile() || !input.open(QIODevice::ReadOnly))
-        return parseIniString({}, section, key, defaultValue, bufferSize);
-    const QByteArray data = input.read(kIniReadLimit);
-    return parseIniString(data, section, key, defaultValue, bufferSize);
+    return readIniFile(file, section, key, defaultValue, bufferSize);
 }
 
 #endif
