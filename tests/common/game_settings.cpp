@@ -33,6 +33,14 @@ void writeFile(const QString &path, const QByteArray &data)
 
 GameSettings::GameSettings()
 {
+    // There is one Windows directory for all test programs; a mutex its holder dies with.
+    m_lock = CreateMutexW(nullptr, FALSE, L"Local\\QuillmarkTestSettingsFile");
+    EXPECT_NE(m_lock, nullptr);
+    if (m_lock) {
+        const DWORD waited = WaitForSingleObject(m_lock, 120000);
+        EXPECT_TRUE(waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED)
+            << "another test kept the settings file for two minutes";
+    }
     wchar_t buffer[MAX_PATH] = {};
     const UINT length = GetWindowsDirectoryW(buffer, MAX_PATH);
     m_windowsDirectory = QString::fromWCharArray(buffer, static_cast<qsizetype>(length));
@@ -47,6 +55,10 @@ GameSettings::~GameSettings()
     if (m_saved)
         writeFile(m_windowsDirectory + QStringLiteral("\\engagego.ini"), *m_saved);
     WritePrivateProfileStringW(nullptr, nullptr, nullptr, L"engagego.ini");
+    if (m_lock) {
+        ReleaseMutex(m_lock);
+        CloseHandle(m_lock);
+    }
 }
 
 QString GameSettings::prefix() const { return {}; }

@@ -15,7 +15,8 @@ class ScopedEnv;
 // Linux: a Wine prefix of the test's own in a temporary folder ($WINEPREFIX, and HOME elsewhere
 // too, so that the player's ~/.wine is never read). Windows: the real file in the real Windows
 // directory, read by the system's own profile functions; whatever was there before is put back
-// when the object goes.
+// when the object goes. Test programs run side by side, so on Windows the object also holds a
+// lock for its life that keeps every other test with such an object waiting.
 class GameSettings {
 public:
     GameSettings();
@@ -40,6 +41,7 @@ private:
     QString m_windowsDirectory;
     QStringList m_written;
 #ifdef _WIN32
+    void *m_lock = nullptr;
     std::optional<QByteArray> m_saved;
 #else
     QTemporaryDir m_prefix;

@@ -8,7 +8,10 @@
 #include <QFile>
 #include <QSettings>
 #include <QThread>
+#include <gtest/gtest.h>
 #include <optional>
+
+#include <windows.h>
 
 namespace quillmark::test {
 
@@ -27,8 +30,15 @@ const QString kProgId = QStringLiteral("Quillmark.TestDocument");
 } // namespace
 
 LaunchStandIn::LaunchStandIn()
-    : m_record(QDir::toNativeSeparators(m_dir.filePath(QStringLiteral("launches.txt"))))
+    : m_lock(CreateMutexW(nullptr, FALSE, L"Local\\QuillmarkTestLaunchStandIn"))
+    , m_record(QDir::toNativeSeparators(m_dir.filePath(QStringLiteral("launches.txt"))))
 {
+    EXPECT_NE(m_lock, nullptr);
+    if (m_lock) {
+        const DWORD waited = WaitForSingleObject(m_lock, 120000);
+        EXPECT_TRUE(waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED)
+            << "another test kept the launch stand-in for two minutes";
+    }
     qputenv("QUILLMARK_LAUNCH_RECORD", m_record.toLocal8Bit());
 }
 
@@ -44,7 +54,12 @@ LaunchStandIn::~LaunchStandIn()
             classes.remove((*it)->key);
     }
     classes.remove(kProgId);
+    classes.sync();
     qunsetenv("QUILLMARK_LAUNCH_RECORD");
+    if (m_lock) {
+        ReleaseMutex(m_lock);
+        CloseHandle(m_lock);
+    }
 }
 
 bool LaunchStandIn::putNotepad(bool working)

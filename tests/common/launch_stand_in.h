@@ -20,7 +20,9 @@ struct Launch {
 };
 
 // Windows: puts the launch recorder where a launch would start a real program, so that a test
-// sees the launch without a window opening, and puts everything back when it goes.
+// sees the launch without a window opening, and puts everything back when it goes. The registry
+// is shared by all test programs, so the object holds a lock for its life that keeps every other
+// test with such an object waiting.
 class LaunchStandIn {
 public:
     LaunchStandIn();
@@ -44,6 +46,7 @@ public:
 private:
     bool putNotepad(bool working);
 
+    void *m_lock = nullptr;
     QTemporaryDir m_dir;
     QString m_record;
     QString m_oldCurrent;
