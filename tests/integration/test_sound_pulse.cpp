@@ -1,6 +1,11 @@
 // Plays a Hear Spell entry through a real QtSoundPlayer into a PulseAudio server of the test's own,
 // records the server's output and finds the two sounds in the recording by their pitch.
 //
+// On Windows, under Wine, the player is sndPlaySoundA and the sound reaches the server through
+// Wine's PulseAudio driver. The server and its recorder are then started beforehand by the ctest
+// fixture windows_pulse (pulse_fixture.sh), since Wine's driver finds its server only through the
+// environment the program starts with.
+//
 // Only onsets are checked. Qt 6.4's QSoundEffect under PulseAudio sometimes stops feeding a sound
 // part-way through (a 1 s file is heard for anything from 0.1 s to the whole second), so how long
 // each sound lasts says nothing reliable; where each one starts does.
@@ -25,8 +30,13 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <sys/prctl.h>
 #include <vector>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <sys/prctl.h>
+#endif
 
 namespace quillmark {
 namespace {
@@ -37,6 +47,7 @@ constexpr double kHighHz = 1200; // firbolt2.wav
 constexpr double kToneSeconds = 0.3;
 const char *const kSink = "qmtest";
 
+#ifndef _WIN32
 bool run(const QString &program, const QStringList &args, QByteArray *out = nullptr)
 {
     QProcess p;
@@ -51,6 +62,8 @@ bool run(const QString &program, const QStringList &args, QByteArray *out = null
     return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
+#endif
+
 // Runs the event loop until `done` holds or the time is up.
 bool waitFor(const std::function<bool()> &done, int ms)
 {
@@ -63,6 +76,8 @@ bool waitFor(const std::function<bool()> &done, int ms)
     }
     return true;
 }
+
+#ifndef _WIN32
 
 // A helper process that must not outlive the test, not even when the test crashes.
 void startOwned(QProcess &process, const QString &program, const QStringList &args)
@@ -148,6 +163,8 @@ private:
     QProcess m_daemon;
 };
 
+#endif
+
 // A mono 16-bit PCM wave file of a sine tone.
 void writeTone(const QString &path, double hz, double seconds)
 {
@@ -172,9 +189,10 @@ struct Recording {
     std::vector<double> samples; // mono, full scale 1
 };
 
-// The samples of a 16-bit PCM wave file, channels mixed. A recorder stopped by a signal may leave
-// the data size unset or too large, so the data run to the end of the file at most.
-std::optional<Recording> readWave(const QString &path, QString *why)
+// The samples of a 16-bit PCM wave file, channels mixed, from byte `from` of the file on. A
+// recorder stopped by a signal, or still running, may leave the data size unset or too large, so
+// the data run to the end of the file at most.
+std::optional<Recording> readWave(const QString &path, QString *why, qsizetype from = 0)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -214,7 +232,9 @@ std::optional<Recording> readWave(const QString &path, QString *why)
             const qsizetype end =
                 (size == 0 || size > bytes.size() - body) ? bytes.size() : body + size;
             const qsizetype frameBytes = 2 * channels;
-            for (qsizetype f = body; f + frameBytes <= end; f += frameBytes) {
+            const qsizetype first = qMax<qsizetype>(body, body + (from - body + frameBytes - 1) /
+                                                                     frameBytes * frameBytes);
+            for (qsizetype f = first; f + frameBytes <= end; f += frameBytes) {
                 double sum = 0;
                 for (int c = 0; c < channels; ++c)
                     sum += qint16(u16(f + 2 * c)) / 32768.0;
@@ -277,6 +297,44 @@ protected:
     void beep() override { ++beeps; }
 };
 
+#ifdef _WIN32
+
+// The server of the fixture windows_pulse, named by PULSE_SERVER ("unix:<folder>/native"), and
+// its recording <folder>/heard.wav, which runs for as long as the fixture does.
+class SoundPulse : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const QString server = qEnvironmentVariable("PULSE_SERVER");
+        if (!server.startsWith(QLatin1String("unix:/")) ||
+            !server.endsWith(QLatin1String("/native")))
+            GTEST_SKIP() << "no sound server: ctest's fixture windows_pulse starts it";
+        // Wine shows the Linux folder as a Windows path.
+        using ToDos = wchar_t *(CDECL *)(const char *);
+        const auto toDos = reinterpret_cast<ToDos>(reinterpret_cast<void (*)()>(
+            GetProcAddress(GetModuleHandleW(L"kernel32"), "wine_get_dos_file_name")));
+        if (!toDos)
+            GTEST_SKIP() << "not running under Wine, whose driver reaches the Linux sound server";
+        const QByteArray folder = server.mid(5, server.size() - 5 - 7).toLocal8Bit();
+        wchar_t *dos = toDos(folder.constData());
+        ASSERT_NE(dos, nullptr) << folder.toStdString();
+        m_folder = QString::fromWCharArray(dos);
+        HeapFree(GetProcessHeap(), 0, dos);
+
+        QFile missing(m_folder + "\\missing");
+        if (missing.open(QIODevice::ReadOnly))
+            GTEST_SKIP() << missing.readAll().trimmed().toStdString();
+        ASSERT_TRUE(QFileInfo::exists(recording()))
+            << "the fixture left no recording in " << m_folder.toStdString();
+    }
+
+    QString recording() const { return m_folder + "\\heard.wav"; }
+
+    QString m_folder;
+};
+
+#else
+
 class SoundPulse : public ::testing::Test {
 protected:
     static void TearDownTestSuite() { s_pulse.reset(); }
@@ -304,6 +362,8 @@ std::unique_ptr<PrivatePulse> SoundPulse::s_pulse;
 bool SoundPulse::s_started = false;
 QString SoundPulse::s_why;
 
+#endif
+
 TEST_F(SoundPulse, FireBoltPlaysBothSoundsHalfASecondApart)
 {
     QTemporaryDir dir;
@@ -315,6 +375,12 @@ TEST_F(SoundPulse, FireBoltPlaysBothSoundsHalfASecondApart)
     if (HasFatalFailure())
         return;
 
+#ifdef _WIN32
+    // The recording runs already; what this test hears comes after what it holds now.
+    const QString wave = recording();
+    const qsizetype from = QFileInfo(wave).size();
+#else
+    const qsizetype from = 0;
     const QString wave = dir.filePath("heard.wav");
     QProcess recorder;
     recorder.setProcessChannelMode(QProcess::MergedChannels);
@@ -331,6 +397,7 @@ TEST_F(SoundPulse, FireBoltPlaysBothSoundsHalfASecondApart)
         FAIL() << "parecord records nothing: " << recorder.readAll().toStdString()
                << s_pulse->log().toStdString();
     }
+#endif
 
     CountingSoundPlayer sound;
     QStringList told;
@@ -344,7 +411,14 @@ TEST_F(SoundPulse, FireBoltPlaysBothSoundsHalfASecondApart)
     hear.hearSpell(Profession::Magician, 1, QStringLiteral("Fire Bolt 2"));
     // hearSpell returns once the second sound has been started: let it play out.
     QTest::qWait(int(kToneSeconds * 1000) + 400);
+#ifdef _WIN32
+    // The recorder writes in blocks: wait until the recording holds all of it.
+    const qsizetype heard = from + qsizetype(2 * kRate * (kToneSeconds + 0.9));
+    EXPECT_TRUE(waitFor([&] { return QFileInfo(wave).size() >= heard; }, 5000))
+        << "the recording stopped growing";
+#else
     stop(recorder);
+#endif
 
     EXPECT_EQ(sound.beeps, 0) << "a sound could not be played";
     EXPECT_TRUE(told.isEmpty()) << told.join('\n').toStdString();
@@ -353,7 +427,7 @@ TEST_F(SoundPulse, FireBoltPlaysBothSoundsHalfASecondApart)
     dir.setAutoRemove(false);
     const std::string kept = " (recording kept in " + wave.toStdString() + ")";
     QString why;
-    const std::optional<Recording> rec = readWave(wave, &why);
+    const std::optional<Recording> rec = readWave(wave, &why, from);
     ASSERT_TRUE(rec) << why.toStdString() << kept;
     const std::optional<double> first = onset(*rec, kLowHz);
     const std::optional<double> second = onset(*rec, kHighHz);

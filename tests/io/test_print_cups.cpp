@@ -1,5 +1,11 @@
 // Prints through a real CUPS server of the test's own, with a cups-pdf printer as the default
 // printer, and reads the printed text back with pdftotext.
+//
+// On Windows, under Wine, the plan goes through Windows' print spooler, which Wine hands to CUPS.
+// The server is then started beforehand by the ctest fixture windows_cups (cups_fixture.sh),
+// since Wine finds it only through the environment the program starts with, and the fixture reads
+// the PDF files back. Wine's PostScript driver draws the glyphs Qt sends as boxes, so there the
+// lines are found as rows of ink on the page rather than read as words.
 
 #include "io/plan_file.h"
 #include "io/printing.h"
@@ -22,12 +28,19 @@
 #include <iostream>
 #include <memory>
 
+#ifdef _WIN32
+#include <QTest>
+#include <windows.h>
+#else
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace quillmark {
 namespace {
+
+#ifndef _WIN32
 
 const QString kCupsd = QStringLiteral("/usr/sbin/cupsd");
 const QString kBackend = QStringLiteral("/usr/lib/cups/backend/cups-pdf");
@@ -173,6 +186,125 @@ private:
     QString m_socket;
 };
 
+#endif
+
+#ifdef _WIN32
+
+// A row of ink on a printed page, in points from the top of the page.
+struct Band {
+    int top;
+    int bottom;
+};
+
+// The server of the fixture windows_cups, named by CUPS_SERVER ("<folder>/cups.sock"), and what
+// its watcher made of each printed job in <folder>/printed.
+class PrintCups : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const QString server = qEnvironmentVariable("CUPS_SERVER");
+        if (!server.startsWith(u'/') || !server.endsWith(QLatin1String("/cups.sock")))
+            GTEST_SKIP() << "no print server: ctest's fixture windows_cups starts it";
+        using ToDos = wchar_t *(CDECL *)(const char *);
+        const auto toDos = reinterpret_cast<ToDos>(reinterpret_cast<void (*)()>(
+            GetProcAddress(GetModuleHandleW(L"kernel32"), "wine_get_dos_file_name")));
+        if (!toDos)
+            GTEST_SKIP() << "not running under Wine, whose spooler reaches the Linux print server";
+        const QByteArray folder = server.first(server.size() - 10).toLocal8Bit();
+        wchar_t *dos = toDos(folder.constData());
+        ASSERT_NE(dos, nullptr) << folder.toStdString();
+        m_folder = QString::fromWCharArray(dos);
+        HeapFree(GetProcessHeap(), 0, dos);
+
+        QFile missing(m_folder + "\\missing");
+        if (missing.open(QIODevice::ReadOnly))
+            GTEST_SKIP() << missing.readAll().trimmed().toStdString();
+        QFile title(m_folder + "\\title");
+        ASSERT_TRUE(title.open(QIODevice::ReadOnly)) << "the fixture did not start";
+        m_title = QString::fromUtf8(title.readAll().trimmed());
+        ASSERT_EQ(QPrinterInfo::defaultPrinter().printerName(), QStringLiteral("PDF"));
+    }
+
+    struct Printed {
+        QString text;
+        int pages = 0;
+        QList<QList<Band>> bands; // one list per page
+    };
+
+    Printed printAndRead(const QStringList &lines)
+    {
+        const QString job = QString::number(++m_jobs);
+        const PrintResult result = printLines(lines, m_title + u'-' + job);
+        EXPECT_TRUE(result.ok) << result.message.toStdString();
+        const QString base = m_folder + "\\printed\\" + job;
+        QElapsedTimer clock;
+        clock.start();
+        while (!QFileInfo::exists(base + ".done") && clock.elapsed() < 60000)
+            QTest::qWait(100);
+        if (!QFileInfo::exists(base + ".done")) {
+            ADD_FAILURE() << "job " << job.toStdString() << " did not come out of the printer";
+            return {};
+        }
+        Printed printed;
+        QFile text(base + ".txt");
+        if (text.open(QIODevice::ReadOnly))
+            printed.text = QString::fromUtf8(text.readAll());
+        QFile pages(base + ".pages");
+        if (pages.open(QIODevice::ReadOnly))
+            printed.pages = pages.readAll().trimmed().toInt();
+        QFile bands(base + ".bands");
+        if (bands.open(QIODevice::ReadOnly)) {
+            for (const QByteArray &page : bands.readAll().split('\n')) {
+                if (page.isEmpty() && printed.bands.size() >= printed.pages)
+                    continue;
+                QList<Band> rows;
+                for (const QByteArray &band : page.simplified().split(' ')) {
+                    const QList<QByteArray> ends = band.split('-');
+                    if (ends.size() == 2)
+                        rows << Band{ends[0].toInt(), ends[1].toInt()};
+                }
+                printed.bands << rows;
+            }
+        }
+        return printed;
+    }
+
+    QString m_folder;
+    QString m_title;
+    int m_jobs = 0;
+};
+
+TEST_F(PrintCups, PrintsThePlanAndNothingElseOnAsManyPagesAsItNeeds)
+{
+    const Printed printed = printAndRead(printoutLines(annsPlan()));
+    ASSERT_EQ(printed.pages, 1);
+    ASSERT_EQ(printed.bands.size(), 1);
+    // The profession and the three steps, each a line of its own, and nothing else on paper.
+    const QList<Band> &rows = printed.bands[0];
+    ASSERT_EQ(rows.size(), 4) << printed.text.toStdString();
+    const int line = rows[1].top - rows[0].top;
+    ASSERT_GT(line, 0);
+    for (int i = 1; i < rows.size(); ++i)
+        EXPECT_NEAR(rows[i].top - rows[i - 1].top, line, 1) << "line " << i;
+    // The four empty lines are on paper too: the profession starts four lines down from the top
+    // of the printable area.
+    const QRectF area = QPrinter(QPrinterInfo::defaultPrinter()).pageLayout().paintRectPoints();
+    EXPECT_GE(rows[0].top - area.top(), 4 * line - 2);
+    EXPECT_LT(rows[0].top - area.top(), 5 * line);
+
+    QStringList lines;
+    for (int i = 1; i <= 150; ++i)
+        lines << QStringLiteral("        Level %1  -  Fire Law  -  Fire Arrow %1").arg(i);
+    const Printed pages = printAndRead(lines);
+    EXPECT_GE(pages.pages, 2) << "150 lines do not fit on one page";
+    qsizetype printedLines = 0;
+    for (const QList<Band> &page : pages.bands)
+        printedLines += page.size();
+    EXPECT_EQ(printedLines, 150);
+}
+
+#else
+
 class PrintCups : public ::testing::Test {
 protected:
     void SetUp() override
@@ -309,6 +441,8 @@ TEST_F(PrintCups, PrintsThePlanAndNothingElseOnAsManyPagesAsItNeeds)
     EXPECT_EQ(words(pages.text), expected);
     EXPECT_GE(pages.text.count('\f'), 2) << "150 lines do not fit on one page";
 }
+
+#endif
 
 } // namespace
 } // namespace quillmark
