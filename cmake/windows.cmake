@@ -58,3 +58,21 @@ macro(quillmark_windows_gtest)
   set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
   add_subdirectory(${QUILLMARK_GTEST_SOURCE_DIR} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
 endmacro()
+
+# The release: dist/quillmark-<version>-windows-x64.zip (cmake/windows-deploy.cmake).
+find_program(QUILLMARK_OBJDUMP NAMES x86_64-w64-mingw32-objdump objdump)
+find_program(QUILLMARK_STRIP NAMES x86_64-w64-mingw32-strip strip)
+set(QUILLMARK_DIST_DIR "${CMAKE_SOURCE_DIR}/dist" CACHE PATH "Where the Windows release is written")
+add_custom_target(windows_zip
+  COMMAND ${CMAKE_COMMAND}
+    -DEXE=$<TARGET_FILE:quillmark>
+    -DQT_PREFIX=${QUILLMARK_QT_PREFIX}
+    "-DMINGW_DLLS=${QUILLMARK_MINGW_DLLS}"
+    -DOBJDUMP=${QUILLMARK_OBJDUMP}
+    -DSTRIP=${QUILLMARK_STRIP}
+    -DREADME=${CMAKE_CURRENT_LIST_DIR}/windows-readme.txt
+    -DVERSION=${PROJECT_VERSION}
+    -DDIST=${QUILLMARK_DIST_DIR}
+    -P ${CMAKE_CURRENT_LIST_DIR}/windows-deploy.cmake
+  DEPENDS quillmark
+  VERBATIM)

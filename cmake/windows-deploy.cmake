@@ -1,0 +1,87 @@
+# Makes the Windows release: a folder that runs as it is (the program, the Qt and MinGW DLLs it
+# needs, the platform plugin and the style, all stripped, and a read-me), zipped. Run by the
+# windows_zip target (cmake/windows.cmake) as
+#   cmake -DEXE=... -DQT_PREFIX=... -DMINGW_DLLS=... -DOBJDUMP=... -DSTRIP=... -DREADME=...
+#         -DVERSION=... -DDIST=... -P windows-deploy.cmake
+foreach(var EXE QT_PREFIX MINGW_DLLS OBJDUMP STRIP README VERSION DIST)
+  if(NOT DEFINED ${var})
+    message(FATAL_ERROR "windows-deploy.cmake needs -D${var}=...")
+  endif()
+endforeach()
+
+set(name "quillmark-${VERSION}-windows-x64")
+set(stage "${DIST}/${name}")
+file(REMOVE_RECURSE "${stage}" "${DIST}/${name}.zip")
+file(MAKE_DIRECTORY "${stage}/platforms" "${stage}/styles")
+
+# Qt loads these by itself at start-up, from folders of these names beside the program.
+set(plugins platforms/qwindows.dll styles/qwindowsvistastyle.dll)
+
+# Where a DLL the program needs can come from; anything else is Windows' own.
+set(search "${QT_PREFIX}/bin")
+foreach(dll IN LISTS MINGW_DLLS)
+  get_filename_component(dir "${dll}" DIRECTORY)
+  list(APPEND search "${dir}")
+endforeach()
+
+# Copies a file into the folder and follows the DLLs it imports.
+set(done "")
+function(deploy source destination)
+  get_filename_component(key "${destination}" NAME)
+  string(TOLOWER "${key}" key)
+  list(FIND done "${key}" seen)
+  if(NOT seen EQUAL -1)
+    return()
+  endif()
+  list(APPEND done "${key}")
+  set(done "${done}" PARENT_SCOPE)
+  file(COPY_FILE "${source}" "${stage}/${destination}")
+  execute_process(COMMAND "${OBJDUMP}" -p "${source}" OUTPUT_VARIABLE dump RESULT_VARIABLE failed)
+  if(failed)
+    message(FATAL_ERROR "${OBJDUMP} cannot read ${source}")
+  endif()
+  string(REGEX MATCHALL "DLL Name: [^\r\n]+" imports "${dump}")
+  foreach(line IN LISTS imports)
+    string(REGEX REPLACE "DLL Name: " "" dll "${line}")
+    string(STRIP "${dll}" dll)
+    foreach(dir IN LISTS search)
+      if(EXISTS "${dir}/${dll}")
+        deploy("${dir}/${dll}" "${dll}")
+        break()
+      endif()
+    endforeach()
+  endforeach()
+  set(done "${done}" PARENT_SCOPE)
+endfunction()
+
+deploy("${EXE}" quillmark.exe)
+foreach(plugin IN LISTS plugins)
+  deploy("${QT_PREFIX}/plugins/${plugin}" "${plugin}")
+endforeach()
+
+# Debug information stays behind: only what runs goes into the release.
+file(GLOB_RECURSE binaries "${stage}/*.exe" "${stage}/*.dll")
+foreach(binary IN LISTS binaries)
+  execute_process(COMMAND "${STRIP}" --strip-unneeded "${binary}" RESULT_VARIABLE failed)
+  if(failed)
+    message(FATAL_ERROR "${STRIP} failed on ${binary}")
+  endif()
+endforeach()
+
+# The read-me in Windows' own line ends.
+file(READ "${README}" text)
+string(REPLACE "@VERSION@" "${VERSION}" text "${text}")
+string(REPLACE "\r\n" "\n" text "${text}")
+string(REPLACE "\n" "\r\n" text "${text}")
+file(WRITE "${stage}/README.txt" "${text}")
+
+file(GLOB_RECURSE files RELATIVE "${DIST}" "${stage}/*")
+list(SORT files)
+execute_process(COMMAND "${CMAKE_COMMAND}" -E tar cf "${name}.zip" --format=zip ${files}
+  WORKING_DIRECTORY "${DIST}" RESULT_VARIABLE failed)
+if(failed)
+  message(FATAL_ERROR "could not write ${DIST}/${name}.zip")
+endif()
+file(SIZE "${DIST}/${name}.zip" size)
+math(EXPR kb "${size} / 1024")
+message(STATUS "Wrote ${DIST}/${name}.zip (${kb} KB): ${files}")
