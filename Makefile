@@ -30,3 +30,15 @@ fuzz: test-deps
 
 clean:
 	rm -rf $(BUILD) build-*
+
+# Windows, cross-built here with MinGW-w64 and tested under Wine (scripts/windows.sh); the Linux
+# commands above need none of it:
+#   make windows       writes dist/quillmark-<version>-windows-x64.zip
+#   make test-windows  builds the Windows test programs and runs them, and the program, under Wine
+.PHONY: windows test-windows
+
+windows:
+	JOBS=$(JOBS) scripts/windows.sh release
+
+test-windows:
+	JOBS=$(JOBS) scripts/windows.sh test

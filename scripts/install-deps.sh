@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Quillmark needs to build, run and test.
-# Usage: scripts/install-deps.sh [build|test]
+# Usage: scripts/install-deps.sh [build|test|windows|windows-test]
 set -euo pipefail
 
 build_pkgs=(cmake g++ make qt6-base-dev qt6-multimedia-dev fonts-liberation
@@ -8,10 +8,21 @@ build_pkgs=(cmake g++ make qt6-base-dev qt6-multimedia-dev fonts-liberation
 test_pkgs=(clang libclang-rt-14-dev time xvfb xdotool openbox imagemagick
            pulseaudio pulseaudio-utils sox cups printer-driver-cups-pdf poppler-utils)
 
+# The Windows release, cross-built with MinGW-w64 (scripts/windows.sh); Qt for Windows itself comes
+# from scripts/build-qt-windows.sh. Its tests run under Wine.
+windows_pkgs=(cmake make ninja-build g++-mingw-w64-x86-64-posix mingw-w64-tools qt6-base-dev
+              qt6-base-dev-tools googletest xz-utils)
+windows_test_pkgs=(wine wine64 xvfb xdotool openbox imagemagick fonts-liberation
+                   pulseaudio pulseaudio-utils cups printer-driver-cups-pdf poppler-utils)
+
 pkgs=("${build_pkgs[@]}")
 if [ "${1:-build}" = test ]; then
     pkgs+=("${test_pkgs[@]}")
 fi
+case "${1:-build}" in
+    windows) pkgs=("${windows_pkgs[@]}") ;;
+    windows-test) pkgs=("${windows_pkgs[@]}" "${windows_test_pkgs[@]}") ;;
+esac
 
 missing=()
 for p in "${pkgs[@]}"; do

@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# The Windows release, cross-built on Linux with MinGW-w64 against Qt for Windows
+# (scripts/build-qt-windows.sh), and its tests under Wine.
+#
+# Usage: scripts/windows.sh release   writes dist/quillmark-<version>-windows-x64.zip
+#        scripts/windows.sh test      builds the Windows test programs and runs them with ctest
+#                                     under Wine, then the whole-program check on the unpacked zip
+# Environment: JOBS (parallel jobs, default: all cores), BUILD_WINDOWS (build folder, default
+# build-windows), and those of scripts/build-qt-windows.sh.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+mode="${1:-release}"
+jobs="${JOBS:-$(nproc)}"
+build="${BUILD_WINDOWS:-build-windows}"
+
+case "$mode" in
+    release) scripts/install-deps.sh windows ;;
+    test) scripts/install-deps.sh windows-test ;;
+    *) echo "usage: $0 release|test" >&2; exit 2 ;;
+esac
+
+qt="$(JOBS="$jobs" scripts/build-qt-windows.sh | tail -n 1)"
+
+echo "== Windows build ($build, Qt in $qt)"
+"$qt/bin/qt-cmake" -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DQT_CHAINLOAD_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" >/dev/null
+if [ "$mode" = release ]; then
+    cmake --build "$build" -j "$jobs" --target windows_zip
+    exit 0
+fi
+cmake --build "$build" -j "$jobs"
+cmake --build "$build" -j "$jobs" --target windows_zip
+
+# A Wine prefix of this run's own, so that nothing of the user's ~/.wine is read or changed, made
+# once up front. Its server stays up for the whole run and goes with the prefix.
+prefix="$(mktemp -d "${TMPDIR:-/tmp}/quillmark-wine.XXXXXX")"
+export WINEPREFIX="$prefix" WINEDEBUG=-all
+cleanup() {
+    wineserver -k >/dev/null 2>&1 || true
+    rm -rf "$prefix"
+}
+trap cleanup EXIT
+echo "== Wine prefix $prefix"
+# No Mono or Gecko: nothing here needs them, and their installers would ask.
+WINEDLLOVERRIDES="mscoree,mshtml=" wineboot --init </dev/null >/dev/null 2>&1
+wineserver -p </dev/null >/dev/null 2>&1
+
+echo "== Windows tests under Wine"
+ctest --test-dir "$build" --output-on-failure -j "$jobs"
+
+echo "== Whole-program check under Wine"
+version="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")"
+scripts/windows-program-check.sh "dist/quillmark-$version-windows-x64.zip"
+echo "== Windows tests passed"
