@@ -3,6 +3,8 @@
 # windows_zip target (cmake/windows.cmake) as
 #   cmake -DEXE=... -DQT_PREFIX=... -DMINGW_DLLS=... -DOBJDUMP=... -DSTRIP=... -DREADME=...
 #         -DVERSION=... -DDIST=... -P windows-deploy.cmake
+cmake_minimum_required(VERSION 3.25)
+
 foreach(var EXE QT_PREFIX MINGW_DLLS OBJDUMP STRIP README VERSION DIST)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "windows-deploy.cmake needs -D${var}=...")

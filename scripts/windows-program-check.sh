@@ -44,6 +44,11 @@ if [ -z "${WINEPREFIX:-}" ]; then
     export WINEPREFIX="$own_prefix"
     WINEDLLOVERRIDES="mscoree,mshtml=" wineboot --init </dev/null >/dev/null 2>&1
 fi
+# Wine's desktop belongs to a session and shows where the session's first program was told to:
+# a session begun without a display (by the tests) would keep the window off this one. The
+# prefix's session therefore ends here, and the program begins a new one on the display below.
+wineserver -k >/dev/null 2>&1 || true
+wineserver -w >/dev/null 2>&1 || true
 
 (cd "$work" && cmake -E tar xf "$zip")
 folder="$(find "$work" -mindepth 1 -maxdepth 1 -type d -name 'quillmark-*' | head -n 1)"

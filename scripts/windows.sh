@@ -41,9 +41,9 @@ cleanup() {
 }
 trap cleanup EXIT
 echo "== Wine prefix $prefix"
+wineserver -p </dev/null >/dev/null 2>&1
 # No Mono or Gecko: nothing here needs them, and their installers would ask.
 WINEDLLOVERRIDES="mscoree,mshtml=" wineboot --init </dev/null >/dev/null 2>&1
-wineserver -p </dev/null >/dev/null 2>&1
 
 echo "== Windows tests under Wine"
 ctest --test-dir "$build" --output-on-failure -j "$jobs"
