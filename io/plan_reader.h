@@ -13,7 +13,7 @@ namespace quillmark {
 // are only checked against what each step gains.
 struct PlanRead {
     QString name;   // what the name line holds before its last " the "
-    PlanState plan; // a new plan of no profession when the read failed
+    PlanState plan; // PlanState{} (no profession, level 0) when the read failed
     QString error;  // why the text is no plan, in words for the player, naming the source
     int line = 0;   // the line at fault (1 is the first line of the source); 0 for the whole source
 
