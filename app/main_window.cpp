@@ -119,6 +119,8 @@ void MainWindow::buildMenus()
     };
     static const Item edit[] = {
         {"EditUndo", "&Undo", Qt::CTRL | Qt::Key_Z, true, &MainWindow::EditUndo_Click, nullptr},
+        {"EditRedo", "&Redo", Qt::CTRL | Qt::Key_Y, false, &MainWindow::EditRedo_Click, nullptr,
+         Qt::CTRL | Qt::SHIFT | Qt::Key_Z},
         {"EditResearchList",
          "Research List",
          {},
@@ -220,6 +222,7 @@ void MainWindow::buildMenus()
         }
     };
     fill(fill, menuBar(), top);
+    m_redo = action("EditRedo");
 }
 
 QAction *MainWindow::action(const char *name) const
@@ -227,11 +230,16 @@ QAction *MainWindow::action(const char *name) const
     return findChild<QAction *>(QLatin1String(name));
 }
 
-void MainWindow::planUpdated() { emit planChanged(); }
+void MainWindow::planUpdated()
+{
+    m_redo->setEnabled(m_history.canRedo());
+    emit planChanged();
+}
 
 void MainWindow::setPlan(const PlanState &plan)
 {
     m_history.reset(plan);
+    m_stepExpLine.clear();
     m_view->hideRowThirteen();
     m_view->draw(this->plan());
     if (spellList(plan.profession, plan.selected)) {
@@ -287,6 +295,7 @@ void MainWindow::startPlan(Profession profession)
 void MainWindow::newPlanOf(Profession profession)
 {
     const bool selectionChanged = m_history.newPlan(profession);
+    m_stepExpLine.clear();
     m_view->hideRowThirteen();
     m_view->draw(plan());
     displayList(profession, 1);
@@ -404,10 +413,11 @@ void MainWindow::ListCheck4_Click() { ListCheck_Click(4); }
 void MainWindow::ListCheck5_Click() { ListCheck_Click(5); }
 
 // ---------------------------------------------------------------------------------------------
-// Research and undo
+// Research, undo and redo
 
 void MainWindow::Research_MouseUp()
 {
+    const int level = plan().level;
     playClick();
     switch (plan().profession) {
     case Profession::Magician:
@@ -426,6 +436,10 @@ void MainWindow::Research_MouseUp()
         break;
     }
     Exp();
+    if (plan().level > level) {
+        m_stepExpLine.resize(std::size_t(plan().level) + 1);
+        m_stepExpLine.back() = m_view->experienceLine();
+    }
 }
 
 void MainWindow::researchStep()
@@ -461,6 +475,24 @@ void MainWindow::EditUndo_Click()
         Exp();
         playClick();
     }
+    planUpdated();
+}
+
+void MainWindow::EditRedo_Click()
+{
+    const int slot = m_history.redoSlot();
+    if (slot == 0)
+        return;
+    // The step's list is selected as a click on its name does, then the step comes back as the
+    // research dispatch took it: its click, the plan as the step left it, the experience box.
+    chooseList(slot);
+    playClick();
+    m_history.redo();
+    m_view->draw(plan());
+    std::optional<int> line;
+    if (std::size_t(plan().level) < m_stepExpLine.size())
+        line = m_stepExpLine[std::size_t(plan().level)];
+    m_view->showExperience(experienceLines(plan().level), line);
     planUpdated();
 }
 

@@ -7,6 +7,7 @@
 #include <QMainWindow>
 #include <QString>
 #include <memory>
+#include <vector>
 
 class QAction;
 
@@ -25,7 +26,7 @@ struct WindowSettings {
     SoundPlayer *sound = nullptr;
 };
 
-// The one window of the program: the plan with its undo, the plan view that shows it,
+// The one window of the program: the plan with its undo and redo, the plan view that shows it,
 // and the menus. Menu items and the view's signals reach private handlers named after their
 // controls and events (Form_Load, List1_Click, Research_MouseUp, EditUndo_Click, ...), which
 // change the plan only through its history and then have the view draw it.
@@ -38,12 +39,12 @@ public:
     const PlanState &plan() const { return m_history.plan(); }
     // Puts a whole plan in place as the current one, shown as researching its steps by hand from
     // a new plan leaves the window: its selected list's box on show, the experience box at its
-    // level. Undo takes its steps back to level 0.
+    // level. Undo takes its steps back to level 0; there is nothing to redo.
     void setPlan(const PlanState &plan);
     QString gameDirectory() const { return m_gameDir; }
 
 signals:
-    // After every change to the plan: a step, an undo, a selection, a new plan.
+    // After every change to the plan: a step, an undo or redo, a selection, a new plan.
     void planChanged();
 
 protected:
@@ -56,7 +57,7 @@ private:
     void buildMenus();
     void connectView();
     QAction *action(const char *name) const;
-    // Tells the listeners.
+    // Enables Redo when there is something to redo and tells the listeners.
     void planUpdated();
 
     // ---- Start-up ----
@@ -113,7 +114,7 @@ private:
     // The selection of List_Click without telling the listeners; returns whether it changed.
     bool chooseList(int slot);
 
-    // ---- Research and undo ----
+    // ---- Research, undo and redo ----
     void Research_MouseUp();
     void Research_Mage();
     void Research_Ment();
@@ -122,6 +123,7 @@ private:
     void researchStep();
     void EditResearchList_Click();
     void EditUndo_Click();
+    void EditRedo_Click();
 
     // ---- Experience box ----
     void Exp();
@@ -160,11 +162,15 @@ private:
     void nextver_Click();
 
     PlanHistory m_history;
+    // The experience box's chosen line as the research step to each level left it, so that redo
+    // brings it back too: undoing to level 0 empties the box.
+    std::vector<int> m_stepExpLine;
     QString m_gameDir;
     std::unique_ptr<SoundPlayer> m_ownSound;
     SoundPlayer *m_sound = nullptr;
     std::unique_ptr<HearSpellPlayer> m_hear;
     PlanView *m_view = nullptr;
+    QAction *m_redo = nullptr;
     SaveWorkflow m_save;
     ReferenceScreens m_reference;
 };

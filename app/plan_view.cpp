@@ -423,9 +423,11 @@ void PlanView::resetExperience(const QStringList &lines)
     Infobox_Click();
 }
 
-void PlanView::showExperience(const std::vector<std::string> &lines)
+int PlanView::experienceLine() const { return m_infobox->currentIndex(); }
+
+void PlanView::showExperience(const std::vector<std::string> &lines, std::optional<int> line)
 {
-    const int position = m_infobox->currentIndex();
+    const int position = line.value_or(m_infobox->currentIndex());
     bool selected = false;
     {
         const QSignalBlocker block(m_infobox);

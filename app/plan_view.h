@@ -58,8 +58,11 @@ public:
 
     // Fills the experience box anew with `lines` and chooses the first, which writes its help text.
     void resetExperience(const QStringList &lines);
-    // The figures of a level, keeping the chosen line when the new lines have one at its place.
-    void showExperience(const std::vector<std::string> &lines);
+    // The figures of a level, keeping the chosen line (or choosing `line`) when the new lines have
+    // one at its place.
+    void showExperience(const std::vector<std::string> &lines, std::optional<int> line = {});
+    // The experience box's chosen line; -1 for none.
+    int experienceLine() const;
 
 signals:
     // A mouse button was released over the name of the list in `slot`.
