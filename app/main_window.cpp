@@ -2,6 +2,7 @@
 
 #include "app/dialogs.h"
 #include "app/plan_view.h"
+#include "io/cp1252.h"
 #include "io/game_dir.h"
 #include "io/hear_spell.h"
 #include "io/launcher.h"
@@ -12,7 +13,9 @@
 #include "tables/experience.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QLayout>
 #include <QMenuBar>
 #include <utility>
@@ -127,6 +130,9 @@ void MainWindow::buildMenus()
          true,
          &MainWindow::EditResearchList_Click,
          nullptr},
+        {"EditSep1", "-", {}, true, nullptr, nullptr},
+        {"EditCopyPlan", "&Copy Plan", Qt::CTRL | Qt::Key_C, true, &MainWindow::EditCopyPlan_Click,
+         nullptr},
         {nullptr, nullptr, {}, false, nullptr, nullptr},
     };
     static const Item guides[] = {
@@ -236,10 +242,11 @@ void MainWindow::planUpdated()
     emit planChanged();
 }
 
-void MainWindow::setPlan(const PlanState &plan)
+void MainWindow::setPlan(const PlanState &plan, const QString &name)
 {
     m_history.reset(plan);
     m_stepExpLine.clear();
+    m_planName = name;
     m_view->hideRowThirteen();
     m_view->draw(this->plan());
     if (spellList(plan.profession, plan.selected)) {
@@ -296,6 +303,7 @@ void MainWindow::newPlanOf(Profession profession)
 {
     const bool selectionChanged = m_history.newPlan(profession);
     m_stepExpLine.clear();
+    m_planName.clear();
     m_view->hideRowThirteen();
     m_view->draw(plan());
     displayList(profession, 1);
@@ -497,6 +505,15 @@ void MainWindow::EditRedo_Click()
 }
 
 // ---------------------------------------------------------------------------------------------
+// Copy
+
+void MainWindow::EditCopyPlan_Click()
+{
+    // The text exactly as File, Save writes it, line ends included.
+    QGuiApplication::clipboard()->setText(fromWindows1252(planFileText(plan(), planName())));
+}
+
+// ---------------------------------------------------------------------------------------------
 // Experience box
 
 void MainWindow::Exp() { m_view->showExperience(experienceLines(plan().level)); }
@@ -508,7 +525,15 @@ void MainWindow::Infobox_DropDown() { playClick(); }
 
 QString MainWindow::proposedName() const { return proposedPlanName(plan().profession); }
 
-void MainWindow::FileSave_Click() { m_save.save(plan(), proposedName()); }
+QString MainWindow::planName() const { return m_planName.isEmpty() ? proposedName() : m_planName; }
+
+void MainWindow::rememberSave(const SaveWorkflow::Result &saved)
+{
+    if (saved.outcome == SaveWorkflow::Outcome::Saved)
+        m_planName = saved.name;
+}
+
+void MainWindow::FileSave_Click() { rememberSave(m_save.save(plan(), proposedName())); }
 
 void MainWindow::FilePrint_Click()
 {
@@ -521,11 +546,13 @@ void MainWindow::FilePrint_Click()
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
+    SaveWorkflow::Result saved;
     if (!m_save.askToSave(plan(), proposedName(),
-                          QStringLiteral("Do you want to save before you exit?"))) {
+                          QStringLiteral("Do you want to save before you exit?"), &saved)) {
         event->ignore();
         return;
     }
+    rememberSave(saved);
     if (m_hear)
         m_hear->abort();
     event->accept();

@@ -39,8 +39,9 @@ public:
     const PlanState &plan() const { return m_history.plan(); }
     // Puts a whole plan in place as the current one, shown as researching its steps by hand from
     // a new plan leaves the window: its selected list's box on show, the experience box at its
-    // level. Undo takes its steps back to level 0; there is nothing to redo.
-    void setPlan(const PlanState &plan);
+    // level. Undo takes its steps back to level 0; there is nothing to redo. `name` becomes the
+    // plan's name (empty: none yet).
+    void setPlan(const PlanState &plan, const QString &name = {});
     QString gameDirectory() const { return m_gameDir; }
 
 signals:
@@ -125,6 +126,9 @@ private:
     void EditUndo_Click();
     void EditRedo_Click();
 
+    // ---- Copy ----
+    void EditCopyPlan_Click();
+
     // ---- Experience box ----
     void Exp();
     void Infobox_DropDown();
@@ -135,6 +139,9 @@ private:
     void FileExit_Click();
     // The name File, Save proposes.
     QString proposedName() const;
+    // The name the plan's text carries: the plan's name, or the proposed one while it has none.
+    QString planName() const;
+    void rememberSave(const SaveWorkflow::Result &saved);
 
     // ---- Sounds and web pages ----
     void InfoListen_Click();
@@ -165,6 +172,9 @@ private:
     // The experience box's chosen line as the research step to each level left it, so that redo
     // brings it back too: undoing to level 0 empties the box.
     std::vector<int> m_stepExpLine;
+    // The plan's name: the name it was last saved under, or the one setPlan gave it. Empty for a
+    // plan that has none yet.
+    QString m_planName;
     QString m_gameDir;
     std::unique_ptr<SoundPlayer> m_ownSound;
     SoundPlayer *m_sound = nullptr;

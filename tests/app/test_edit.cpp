@@ -1,7 +1,13 @@
-// Edit, Redo.
+// Edit, Redo and Edit, Copy Plan.
 
 #include "window_fixture.h"
 
+#include "io/cp1252.h"
+
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
 #include <QMenu>
 
 using namespace quillmark;
@@ -9,6 +15,8 @@ using namespace quillmark;
 namespace {
 
 const QString kNoGameClick = QStringLiteral("/Sounds//empty.wav");
+
+QString clipboardText() { return QGuiApplication::clipboard()->text(); }
 
 } // namespace
 
@@ -170,16 +178,77 @@ TEST_F(EditTest, RedoIsForgottenByAResearchStepAndANewPlan)
     EXPECT_TRUE(redoEnabled());
 }
 
-TEST_F(EditTest, EditMenuHoldsRedoAfterUndo)
+TEST_F(EditTest, EditMenuHoldsRedoAfterUndoAndCopyPlan)
 {
     open();
     QStringList items;
     for (QAction *a : get<QMenu>("Edit")->actions())
         items << a->objectName();
-    EXPECT_EQ(items, (QStringList{"EditUndo", "EditRedo", "EditResearchList"}));
+    EXPECT_EQ(items, (QStringList{"EditUndo", "EditRedo", "EditResearchList", "EditSep1",
+                                  "EditCopyPlan"}));
     QAction *redo = action("EditRedo");
     EXPECT_EQ(redo->text(), "&Redo");
     EXPECT_EQ(redo->shortcuts(),
               (QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_Y),
                                    QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)}));
+    EXPECT_TRUE(action("EditSep1")->isSeparator());
+    EXPECT_EQ(action("EditCopyPlan")->text(), "&Copy Plan");
+    EXPECT_EQ(action("EditCopyPlan")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_C));
+    EXPECT_FALSE(action("Fileview")->isEnabled()); // Ctrl+V stays the disabled View Spell
+}
+
+TEST_F(EditTest, CopyPlanPutsThePlanFileTextOnTheClipboard)
+{
+    open();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QGuiApplication::clipboard()->clear();
+
+    // No name yet: the name the name box proposes.
+    researchSlots({1, 1, 4});
+    const PlanState plan = window->plan();
+    sound.clear();
+    action("EditCopyPlan")->trigger();
+    EXPECT_EQ(clipboardText(), "Magician the Magician\r\n"
+                               "Level 1  -  Fire Law  -  Fire Arrow 1\r\n"
+                               "Level 2  -  Fire Law  -  Fire Arrow 2\r\n"
+                               "Level 3  -  Ice Law  -  Ice Dart 2\r\n"
+                               "\r\n");
+    EXPECT_EQ(window->plan(), plan);
+    EXPECT_TRUE(sound.paths().isEmpty());
+    EXPECT_TRUE(dialogs.shown().empty());
+
+    // After a save: the name saved under, and exactly what the file holds.
+    for (const QString &name : {QStringLiteral("Christopher"), QStringLiteral("Zoë")}) {
+        SCOPED_TRACE(name.toStdString());
+        dialogs.clear();
+        dialogs.queueText(name);
+        action("FileSave")->trigger();
+        ASSERT_EQ(dialogs.shown().size(), 2u);
+        ASSERT_TRUE(dialogs.shown()[1].text.startsWith("Saved as "));
+        QFile file(QDir::fromNativeSeparators(dialogs.shown()[1].text.mid(9)));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        QGuiApplication::clipboard()->clear();
+        QTest::keyClick(window.get(), Qt::Key_C, Qt::ControlModifier);
+        EXPECT_EQ(clipboardText(), fromWindows1252(file.readAll()));
+        EXPECT_TRUE(clipboardText().startsWith(name + " the Magician\r\n"));
+    }
+
+    // A save that wrote nothing keeps the name; undo keeps it too.
+    dialogs.clear();
+    dialogs.queueText(std::nullopt);
+    action("FileSave")->trigger();
+    action("EditUndo")->trigger();
+    action("EditCopyPlan")->trigger();
+    EXPECT_EQ(clipboardText(), "Zoë the Magician\r\n"
+                               "Level 1  -  Fire Law  -  Fire Arrow 1\r\n"
+                               "Level 2  -  Fire Law  -  Fire Arrow 2\r\n"
+                               "\r\n");
+
+    // A new plan has no name of its own yet; a plan put in place with a name carries it.
+    action("FileNewMentalist")->trigger();
+    action("EditCopyPlan")->trigger();
+    EXPECT_EQ(clipboardText(), "Mentalis the Mentalist\r\n\r\n");
+    window->setPlan(plan, QStringLiteral("Ann"));
+    action("EditCopyPlan")->trigger();
+    EXPECT_TRUE(clipboardText().startsWith("Ann the Magician\r\nLevel 1  -  Fire Law"));
 }
