@@ -18,6 +18,7 @@
 #include <QGuiApplication>
 #include <QLayout>
 #include <QMenuBar>
+#include <array>
 #include <utility>
 
 namespace quillmark {
@@ -74,16 +75,18 @@ MainWindow::~MainWindow()
 void MainWindow::connectView()
 {
     // The view reports slots by number; each reaches the handler of its own control.
-    static constexpr Handler listClicks[kSlots] = {
+    static constexpr std::array<Handler, kSlots> listClicks{
         &MainWindow::List1_Click, &MainWindow::List2_Click, &MainWindow::List3_Click,
         &MainWindow::List4_Click, &MainWindow::List5_Click};
-    static constexpr Handler checkClicks[kSlots] = {
+    static constexpr std::array<Handler, kSlots> checkClicks{
         &MainWindow::ListCheck1_Click, &MainWindow::ListCheck2_Click, &MainWindow::ListCheck3_Click,
         &MainWindow::ListCheck4_Click, &MainWindow::ListCheck5_Click};
-    connect(m_view, &PlanView::listClicked, this,
-            [this](int slot) { (this->*listClicks[slot - 1])(); });
-    connect(m_view, &PlanView::listChecked, this,
-            [this](int slot) { (this->*checkClicks[slot - 1])(); });
+    auto run = [this](const std::array<Handler, kSlots> &handlers, int slot) {
+        const Handler handler = handlers.at(std::size_t(slot - 1));
+        (this->*handler)();
+    };
+    connect(m_view, &PlanView::listClicked, this, [run](int slot) { run(listClicks, slot); });
+    connect(m_view, &PlanView::listChecked, this, [run](int slot) { run(checkClicks, slot); });
     connect(m_view, &PlanView::researchClicked, this, &MainWindow::Research_MouseUp);
     connect(m_view, &PlanView::experienceOpened, this, &MainWindow::Infobox_DropDown);
 }
