@@ -8,6 +8,7 @@
 #include "app/main_window.h"
 #include "io/sound.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
@@ -75,6 +76,14 @@ bool paintNow(PaintCounter &counter)
 SilentSoundPlayer g_sound;
 QSize g_windowSize; // the main window's size, given to the empty window as well
 
+WindowSettings settings() { return {QCoreApplication::applicationDirPath(), &g_sound}; }
+
+// Runs a menu item's handler, as choosing the item does.
+void trigger(MainWindow &window, const char *item)
+{
+    window.findChild<QAction *>(QLatin1String(item))->trigger();
+}
+
 template <typename MakeWindow> void startUntilFirstPaint(benchmark::State &state, MakeWindow make)
 {
     for (auto _ : state) {
@@ -107,13 +116,13 @@ BENCHMARK(BM_StartEmptyWindow)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void BM_StartMainWindow(benchmark::State &state)
 {
-    startUntilFirstPaint(state, [] { return new MainWindow(&g_sound); });
+    startUntilFirstPaint(state, [] { return new MainWindow(settings()); });
 }
 BENCHMARK(BM_StartMainWindow)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // A shown main window holding a late Magician plan (level 30, Fire Law selected), painted.
 struct ShownWindow {
-    MainWindow window{&g_sound};
+    MainWindow window{settings()};
     PaintCounter counter{&window};
     bool ok = false;
 
@@ -127,17 +136,18 @@ struct ShownWindow {
     }
 };
 
-// Research through the button's handler, with the experience refresh and the repaint; the undo
-// that makes room for the next step runs with the clock stopped.
+// Research through the research dispatch (Edit, Research List runs the button's handler), with
+// the experience refresh and the repaint; the undo that makes room for the next step runs with
+// the clock stopped.
 void BM_WindowResearch(benchmark::State &state)
 {
     ShownWindow shown(bench::samplePlan(Profession::Magician, 30));
     bool painted = shown.ok;
     for (auto _ : state) {
-        shown.window.Research_MouseUp(0, 0, 0, 0);
+        trigger(shown.window, "EditResearchList");
         painted = painted && paintNow(shown.counter);
         state.PauseTiming();
-        shown.window.EditUndo_Click();
+        trigger(shown.window, "EditUndo");
         painted = painted && paintNow(shown.counter);
         state.ResumeTiming();
     }
@@ -154,10 +164,10 @@ void BM_WindowUndo(benchmark::State &state)
     bool painted = shown.ok;
     for (auto _ : state) {
         state.PauseTiming();
-        shown.window.Research_MouseUp(0, 0, 0, 0);
+        trigger(shown.window, "EditResearchList");
         painted = painted && paintNow(shown.counter);
         state.ResumeTiming();
-        shown.window.EditUndo_Click();
+        trigger(shown.window, "EditUndo");
         painted = painted && paintNow(shown.counter);
     }
     if (!painted)
@@ -180,7 +190,7 @@ void BM_WindowNewCleric(benchmark::State &state)
         shown.window.setPlan(full);
         painted = painted && (!changes || paintNow(shown.counter));
         state.ResumeTiming();
-        shown.window.FileNewCleric_Click();
+        trigger(shown.window, "FileNewCleric");
         painted = painted && paintNow(shown.counter);
     }
     if (!painted)
@@ -202,7 +212,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     bench::quietOffscreenWarnings();
     {
-        MainWindow window(&g_sound);
+        MainWindow window(settings());
         g_windowSize = window.sizeHint().expandedTo(window.minimumSize());
     }
 

@@ -6,7 +6,7 @@
 
 #include "app/main_window.h"
 #include "io/hear_spell.h"
-#include "io/recording_sound_player.h"
+#include "support/recording_sound_player.h"
 
 #include <QApplication>
 #include <QDir>
@@ -39,7 +39,7 @@ int main(int argc, char *argv[])
 
     // The window stays up meanwhile, as in the program, so its idle work is counted too.
     RecordingSoundPlayer windowSound;
-    MainWindow window(&windowSound);
+    MainWindow window({QCoreApplication::applicationDirPath(), &windowSound});
     window.show();
 
     // A game folder that exists but holds no sounds: the requests are recorded, nothing plays.

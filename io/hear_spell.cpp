@@ -191,7 +191,7 @@ QString hearSpellCaption(const PlanState &plan)
     const int slot = plan.selected;
     if (slot < 1 || slot > kSlots)
         return {};
-    const Spell *spell = plan.boxRow(slot, plan.listRow[slot - 1]);
+    const Spell *spell = plan.listSpell(slot, plan.listRow[slot - 1]);
     return spell ? qs(spell->name) : QString();
 }
 

@@ -13,8 +13,6 @@ using dialogs::Answer;
 
 namespace {
 
-QString programDir() { return QCoreApplication::applicationDirPath(); }
-
 QByteArray readFile(const QString &path)
 {
     QFile f(path);
@@ -23,8 +21,8 @@ QByteArray readFile(const QString &path)
 
 // A file in the program's folder that the test removes again.
 struct ProgramFile {
-    explicit ProgramFile(const QString &name)
-        : path(QDir(programDir()).filePath(name))
+    ProgramFile(const QString &programDir, const QString &name)
+        : path(QDir(programDir).filePath(name))
     {
         QFile::remove(path);
     }
@@ -52,7 +50,7 @@ protected:
 TEST_F(PlanIoTest, SaveWritesThePlanBesideTheProgram)
 {
     open();
-    ProgramFile ann(QStringLiteral("Ann.txt"));
+    ProgramFile ann(programDir(), QStringLiteral("Ann.txt"));
     researchSlots({1, 1, 4});
     dialogs.queueText(QStringLiteral("Ann"));
     action("FileSave")->trigger();
@@ -74,7 +72,7 @@ TEST_F(PlanIoTest, SaveWritesThePlanBesideTheProgram)
 TEST_F(PlanIoTest, OverwriteQuestionNamesTheCutFile)
 {
     open();
-    ProgramFile file(QStringLiteral("Christop.txt"));
+    ProgramFile file(programDir(), QStringLiteral("Christop.txt"));
     {
         QFile f(file.path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -131,7 +129,7 @@ TEST_F(PlanIoTest, NamesThatAreNoPlainFileNameWriteNothing)
 TEST_F(PlanIoTest, FailedWriteSaysWhyAndKeepsThePlan)
 {
     open();
-    ProgramFile blocker(QStringLiteral("Blocked.txt"));
+    ProgramFile blocker(programDir(), QStringLiteral("Blocked.txt"));
     ASSERT_TRUE(
         QDir().mkdir(blocker.path)); // a folder where the file would go: writing fails even as root
     research();
@@ -162,7 +160,7 @@ TEST_F(PlanIoTest, ExitQuestionAboveLevelSeven)
         {8, {Answer::Yes}, QStringLiteral("Exit8"), true, true}, // saved
         {8, {Answer::Yes}, QStringLiteral("../x"), false, true}, // could not save: stays open
     };
-    ProgramFile saved(QStringLiteral("Exit8.txt"));
+    ProgramFile saved(programDir(), QStringLiteral("Exit8.txt"));
     for (const Case &c : cases) {
         open();
         for (int i = 0; i < c.level; ++i)
@@ -235,12 +233,12 @@ TEST_F(PlanIoTest, HearSpellPlaysWhileTheWindowGoesOn)
     });
     action("InfoListen")->trigger();
     EXPECT_EQ(levelDuringWait, 5);
-    ASSERT_EQ(sound.paths.size(), 3);
-    EXPECT_EQ(sound.paths[0], sounds + "/firbolt1.wav");
-    EXPECT_EQ(sound.paths[1], sounds + "/empty.wav"); // the research step's click
-    EXPECT_EQ(sound.paths[2], sounds + "/firbolt2.wav");
-    EXPECT_GE(sound.times[2] - sound.times[0], 490);
-    EXPECT_LE(sound.times[2] - sound.times[0], 700);
+    ASSERT_EQ(sound.paths().size(), 3);
+    EXPECT_EQ(sound.paths()[0], sounds + "/firbolt1.wav");
+    EXPECT_EQ(sound.paths()[1], sounds + "/empty.wav"); // the research step's click
+    EXPECT_EQ(sound.paths()[2], sounds + "/firbolt2.wav");
+    EXPECT_GE(sound.requests()[2].ms - sound.requests()[0].ms, 490);
+    EXPECT_LE(sound.requests()[2].ms - sound.requests()[0].ms, 700);
 
     // Closing the window during a wait ends the sequence: nothing more is played.
     action("FileNewArcanist")->trigger();
@@ -252,9 +250,9 @@ TEST_F(PlanIoTest, HearSpellPlaysWhileTheWindowGoesOn)
     QTimer::singleShot(100, window.get(), [&] { window->close(); });
     action("InfoListen")->trigger();
     EXPECT_FALSE(window->isVisible());
-    EXPECT_EQ(sound.paths, QStringList{sounds + "/manablt1.wav"});
+    EXPECT_EQ(sound.paths(), QStringList{sounds + "/manablt1.wav"});
     QTest::qWait(600);
-    EXPECT_EQ(sound.paths.size(), 1);
+    EXPECT_EQ(sound.paths().size(), 1);
 }
 
 TEST_F(PlanIoTest, WebItemsOpenTheirAddresses)

@@ -143,7 +143,7 @@ TEST_F(ReferenceTest, ProfessionAndWallsOfEveryProfession)
 TEST_F(ReferenceTest, StatsSeriesAndItsQuestion)
 {
     open();
-    const QString statsFile = QDir(QCoreApplication::applicationDirPath()).filePath("stats.htm");
+    const QString statsFile = QDir(programDir()).filePath("stats.htm");
     for (Answer answer : {Answer::Yes, Answer::No, Answer::Cancel}) {
         dialogs.clear();
         opened.clear();
@@ -185,7 +185,7 @@ TEST_F(ReferenceTest, GuideThatCannotBeOpenedSaysWhere)
     action("GeneralClericGuide")->trigger();
     action("HelpSuck")->trigger();
     qputenv("PATH", path);
-    const QString dir = QDir::toNativeSeparators(QCoreApplication::applicationDirPath());
+    const QString dir = QDir::toNativeSeparators(programDir());
     EXPECT_EQ(
         infoBoxes(),
         (std::vector<QString>{

@@ -2,13 +2,13 @@
 
 #include "app/dialogs.h"
 #include "app/main_window.h"
-#include "io/sound.h"
 #include "qt_printers.h"
+#include "support/recording_sound_player.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QElapsedTimer>
+#include <QDir>
 #include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -18,41 +18,30 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-// Remembers every sound the window asks for, and when (ms since the log was made).
-struct SoundLog : quillmark::SoundPlayer {
-    SoundLog() { clock.start(); }
-    QStringList paths;
-    QList<qint64> times;
-    QElapsedTimer clock;
-    void play(const QString &path) override
-    {
-        paths << path;
-        times << clock.elapsed();
-    }
-    void clear()
-    {
-        paths.clear();
-        times.clear();
-    }
-};
-
 // A fresh window for every test, on a Wine prefix of its own (empty unless the test writes an
-// engagego.ini into it), with every message box answered by the dialogs' test seam.
+// engagego.ini into it) and a program folder of its own (where plans are saved), with every
+// message box answered by the dialogs' test seam.
 class WindowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(prefix.isValid());
         qputenv("WINEPREFIX", prefix.path().toUtf8());
+        // A folder inside a folder of the test's own, so that even the folder above the
+        // program's changes only when the program writes there.
+        ASSERT_TRUE(programRoot.isValid());
+        ASSERT_TRUE(QDir(programRoot.path()).mkdir(QStringLiteral("program")));
     }
     void TearDown() override { window.reset(); }
 
     quillmark::MainWindow &open()
     {
-        window = std::make_unique<quillmark::MainWindow>(&sound);
+        window = std::make_unique<quillmark::MainWindow>(
+            quillmark::WindowSettings{programDir(), &sound});
         window->show();
         return *window;
     }
+    QString programDir() const { return programRoot.filePath(QStringLiteral("program")); }
     void writeIni(const QByteArray &content)
     {
         QDir(prefix.path()).mkpath(QStringLiteral("drive_c/windows"));
@@ -135,7 +124,8 @@ protected:
     QColor windowText() const { return QApplication::palette().color(QPalette::WindowText); }
 
     QTemporaryDir prefix;
-    SoundLog sound;
+    QTemporaryDir programRoot;
+    quillmark::RecordingSoundPlayer sound;
     quillmark::dialogs::TestSeam dialogs;
     std::unique_ptr<quillmark::MainWindow> window;
 };

@@ -1,6 +1,6 @@
 #include "io/hear_spell.h"
-#include "io/recording_sound_player.h"
 #include "qt_printers.h"
+#include "support/recording_sound_player.h"
 
 #include <QCoreApplication>
 #include <QDir>
