@@ -1,5 +1,6 @@
 #include "app/parchment.h"
 
+#include <QPalette>
 #include <QWidget>
 
 namespace quillmark::parchment {
@@ -63,7 +64,7 @@ QScrollBar::handle:vertical { min-height: 24px; }
 QScrollBar::handle:horizontal { min-width: 24px; }
 QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; border: none; }
 QScrollBar::add-page, QScrollBar::sub-page { background: none; }
-QComboBox, QSpinBox { background-color: %3; border: 1px solid %4; padding: 1px 4px;
+QComboBox { background-color: %3; border: 1px solid %4; padding: 1px 4px;
                       color: black; selection-background-color: %5; }
 QComboBox QAbstractItemView { background-color: %3; selection-background-color: %5;
                               selection-color: white; border: 1px solid %4; }
@@ -73,6 +74,16 @@ QMenu::item:selected { background-color: %5; color: white; }
 )")
             .arg(w->objectName(), rgb(kBackground), rgb(kPanel), rgb(kRule), rgb(kDarkRed));
     w->setStyleSheet(sheet);
+}
+
+void applyToSpinBox(QWidget *spinBox)
+{
+    // A style sheet rule for a spin box loses its arrows; the palette keeps them.
+    QPalette p = spinBox->palette();
+    p.setColor(QPalette::Base, kPanel);
+    p.setColor(QPalette::Button, kBackground);
+    p.setColor(QPalette::Highlight, kDarkRed);
+    spinBox->setPalette(p);
 }
 
 } // namespace quillmark::parchment

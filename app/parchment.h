@@ -22,5 +22,7 @@ QFont font(qreal points, bool bold);
 // Gives `w` and its children the parchment look: the background picture, panel-coloured tables
 // and fields, dark red selection. Only `w`'s own tree is styled, never the application.
 void apply(QWidget *w);
+// The same colours for a spin box, which the style sheet leaves alone.
+void applyToSpinBox(QWidget *spinBox);
 
 } // namespace quillmark::parchment

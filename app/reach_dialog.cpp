@@ -95,6 +95,7 @@ ReachDialog::ReachDialog(const PlanState &plan, QWidget *parent)
     m_byLevel->setRange(1, kMaxLevel);
     m_byLevel->setValue(kMaxLevel);
     m_byLevel->setMinimumWidth(56);
+    parchment::applyToSpinBox(m_byLevel);
     byLabel->setBuddy(m_byLevel);
     connect(m_byLevel, &QSpinBox::valueChanged, this, &ReachDialog::update);
 
