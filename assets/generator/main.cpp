@@ -11,6 +11,7 @@
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QImage>
+#include <QList>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -18,6 +19,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <map>
 #include <numbers>
 #include <vector>
 
@@ -425,14 +427,63 @@ QImage largeIcon()
     return image;
 }
 
+// A picture of at most 256 colours as an 8-bit palette image, which decodes in about a third of
+// the time of true colour; a null image when the picture has more colours.
+QImage withPalette(const QImage &picture)
+{
+    std::map<QRgb, int> index;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            index.emplace(picture.pixel(x, y), 0);
+            if (index.size() > 256)
+                return {};
+        }
+    }
+    QList<QRgb> table;
+    for (auto &[colour, i] : index) {
+        i = static_cast<int>(table.size());
+        table.append(colour);
+    }
+    QImage indexed(picture.size(), QImage::Format_Indexed8);
+    indexed.setColorTable(table);
+    for (int y = 0; y < picture.height(); ++y) {
+        uchar *line = indexed.scanLine(y);
+        for (int x = 0; x < picture.width(); ++x)
+            line[x] = static_cast<uchar>(index.at(picture.pixel(x, y)));
+    }
+    return indexed;
+}
+
+bool samePixels(const QImage &a, const QImage &b)
+{
+    return a.convertToFormat(QImage::Format_ARGB32) == b.convertToFormat(QImage::Format_ARGB32);
+}
+
+// Writes the picture in `format`, or as a palette image where it has few enough colours. The file
+// is read back to make sure it holds exactly the painted pixels, and compared with the file it
+// replaces, so a run that should change nothing shows that it did not.
 bool save(const QImage &image, const QDir &folder, const QString &name, QImage::Format format)
 {
     const QString path = folder.filePath(name);
-    if (!image.convertToFormat(format).save(path, "PNG")) {
+    const QImage picture = image.convertToFormat(format);
+    const QImage indexed = withPalette(picture);
+    const QImage previous(path);
+    if (!(indexed.isNull() ? picture : indexed).save(path, "PNG")) {
         std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
         return false;
     }
-    std::printf("%s\n", qPrintable(path));
+    if (!samePixels(QImage(path), picture)) {
+        std::fprintf(stderr, "%s does not read back as it was painted\n", qPrintable(path));
+        return false;
+    }
+    std::printf(
+        "%s: %s, %s\n", qPrintable(path),
+        indexed.isNull()
+            ? "true colour"
+            : qPrintable(QStringLiteral("8-bit palette of %1 colours").arg(indexed.colorCount())),
+        previous.isNull()               ? "new"
+        : samePixels(previous, picture) ? "pixels unchanged"
+                                        : "pixels changed");
     return true;
 }
 
