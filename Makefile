@@ -17,7 +17,10 @@ build: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# Only the program and its sound module: the tests, benchmarks and fuzzers are built by make test.
+run: deps
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
+	cmake --build $(BUILD) -j $(JOBS) --target quillmark quillmark_wave_output
 	$(BUILD)/app/quillmark
 
 test: test-deps
