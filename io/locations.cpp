@@ -12,6 +12,7 @@
 #else
 #include <QFile>
 
+#include <fcntl.h>
 #include <unistd.h>
 #endif
 
@@ -44,7 +45,7 @@ bool canWriteIn(const QString &folder)
 #else
     // As the process's effective user, who is the one creating the file; creating needs search
     // permission on the folder as well as write permission.
-    return euidaccess(QFile::encodeName(folder).constData(), W_OK | X_OK) == 0;
+    return faccessat(AT_FDCWD, QFile::encodeName(folder).constData(), W_OK | X_OK, AT_EACCESS) == 0;
 #endif
 }
 

@@ -10,10 +10,30 @@
 
 #include <functional>
 #include <optional>
+
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 namespace quillmark {
 namespace {
+
+#ifdef _WIN32
+
+// On Windows the plans and the documents stay beside the program unless its folder is closed.
+TEST(Locations, BesideTheProgram)
+{
+    QTemporaryDir program;
+    ASSERT_TRUE(program.isValid());
+    EXPECT_TRUE(canWriteIn(program.path()));
+    EXPECT_FALSE(canWriteIn(program.filePath(QStringLiteral("missing"))));
+    EXPECT_EQ(plansFolder(program.path()), program.path());
+    EXPECT_EQ(documentFolders(program.path()), QStringList{program.path()});
+    EXPECT_TRUE(QDir(program.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty())
+        << "the check leaves nothing behind";
+}
+
+#else
 
 constexpr auto kRead = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther | QFile::ExeOwner |
                        QFile::ExeGroup | QFile::ExeOther;
@@ -226,6 +246,8 @@ TEST_F(Locations, DocumentsBesideTheProgramThenInTheDataFolder)
         EXPECT_EQ(lookup.searched, folders);
     }
 }
+
+#endif
 
 } // namespace
 } // namespace quillmark
