@@ -1,17 +1,21 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Quillmark needs to build, run and test.
-# Usage: scripts/install-deps.sh [build|test]
+# Usage: scripts/install-deps.sh [build|test|package]
 set -euo pipefail
 
 build_pkgs=(cmake g++ make qt6-base-dev qt6-multimedia-dev fonts-liberation
             libgtest-dev libgmock-dev libbenchmark-dev xdg-utils)
 test_pkgs=(clang clang-format libclang-rt-14-dev time xvfb xdotool openbox imagemagick
-           pulseaudio pulseaudio-utils sox cups printer-driver-cups-pdf poppler-utils)
+           pulseaudio pulseaudio-utils sox cups printer-driver-cups-pdf poppler-utils
+           dpkg-dev file desktop-file-utils appstream man-db)
+# make package: dpkg-shlibdeps works out the package's dependencies; CPack finds binaries with file.
+package_pkgs=(dpkg-dev file)
 
 pkgs=("${build_pkgs[@]}")
-if [ "${1:-build}" = test ]; then
-    pkgs+=("${test_pkgs[@]}")
-fi
+case "${1:-build}" in
+    test) pkgs+=("${test_pkgs[@]}") ;;
+    package) pkgs+=("${package_pkgs[@]}") ;;
+esac
 
 missing=()
 for p in "${pkgs[@]}"; do

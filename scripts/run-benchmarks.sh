@@ -4,6 +4,7 @@
 #   quillmark_bench_model   research step, undo, a whole plan, the plan file text
 #   quillmark_bench_window  start-up to the first paint against an empty window; research, undo
 #                           and a new plan through the window with their repaint (offscreen)
+#   quillmark_bench_assets  decoding each of the window's pictures
 #   measure-hear-cpu.sh     processor use during a 12.6 s Hear Spell sequence
 #   measure-startup.sh      whole-process time to the window and peak memory under Xvfb
 #                           (skipped when Xvfb or xdotool is missing)
@@ -25,7 +26,7 @@ if ! grep -q '^CMAKE_BUILD_TYPE:STRING=Release$' "$build/CMakeCache.txt"; then
     echo "run-benchmarks: $build is not a Release build; figures will not be comparable" >&2
 fi
 if ! cmake --build "$build" -j "$(nproc)" --target quillmark quillmark_bench_model \
-        quillmark_bench_window quillmark_hear_cpu quillmark_empty_window; then
+        quillmark_bench_window quillmark_bench_assets quillmark_hear_cpu quillmark_empty_window; then
     echo "run-benchmarks: building the benchmarks failed (is libbenchmark-dev installed?)" >&2
     exit 1
 fi
@@ -46,6 +47,9 @@ echo "== Plan rules"
 echo
 echo "== Window (offscreen)"
 QT_QPA_PLATFORM=offscreen "$build/bench/quillmark_bench_window" "${args[@]}"
+echo
+echo "== Window pictures"
+QT_QPA_PLATFORM=offscreen "$build/bench/quillmark_bench_assets" "${args[@]}"
 echo
 echo "== Hear Spell processor use"
 scripts/measure-hear-cpu.sh "$build"
