@@ -9,11 +9,11 @@
 #else
 #include "io/game_dir.h"
 
+#include "io/module_loader.h"
 #include "io/wave_output.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QLibrary>
 #endif
 
 namespace quillmark {
@@ -64,17 +64,9 @@ WaveOutput *QtSoundPlayer::output()
 {
     if (!m_outputTried) {
         m_outputTried = true;
-        // Beside the program once installed; in the build tree where tests and benchmarks run.
-        const QStringList places = {QCoreApplication::applicationDirPath(),
-                                    QStringLiteral(QUILLMARK_MODULE_DIR)};
-        for (const QString &dir : places) {
-            QLibrary module(dir + QStringLiteral("/quillmark_wave_output"));
-            if (auto create =
-                    reinterpret_cast<CreateWaveOutput>(module.resolve(kCreateWaveOutput))) {
-                m_output.reset(create());
-                break;
-            }
-        }
+        if (auto create = reinterpret_cast<CreateWaveOutput>(
+                resolveModuleSymbol(QStringLiteral("quillmark_wave_output"), kCreateWaveOutput)))
+            m_output.reset(create());
     }
     return m_output.get();
 }
