@@ -10,10 +10,8 @@
 #include "io/game_dir.h"
 
 #include "io/module_loader.h"
+#include "io/wave_check.h"
 #include "io/wave_output.h"
-
-#include <QFile>
-#include <QFileInfo>
 #endif
 
 namespace quillmark {
@@ -36,22 +34,6 @@ QtSoundPlayer::~QtSoundPlayer() = default;
 void QtSoundPlayer::play(const QString &path) { sndPlaySoundA(path.toLocal8Bit().constData(), 1); }
 
 #else
-
-namespace {
-
-// Only a regular file is opened (a FIFO would block), and only its header is read.
-bool isWaveFile(const QString &path)
-{
-    if (!QFileInfo(path).isFile())
-        return false;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray header = file.read(12);
-    return header.size() == 12 && header.startsWith("RIFF") && header.endsWith("WAVE");
-}
-
-} // namespace
 
 QtSoundPlayer::QtSoundPlayer(QObject *parent)
     : QObject(parent)
@@ -78,8 +60,9 @@ void QtSoundPlayer::play(const QString &path)
     if (m_output)
         m_output->stop();
 
+    // Qt's wave decoder trusts the sizes in a file, so a broken one never reaches it.
     const QString file = resolveSoundFile(path);
-    WaveOutput *out = isWaveFile(file) ? output() : nullptr;
+    WaveOutput *out = checkWaveFile(file).ok() ? output() : nullptr;
     if (!out) {
         beep();
         return;
