@@ -113,6 +113,9 @@ struct FolderAnswers {
     QHash<QString, QString> found; // case-folded name -> the name on disk, or empty
 };
 
+constexpr qsizetype kMaxFolders = 64;
+constexpr qsizetype kMaxAnswers = 1024;
+
 QMutex g_foldersLock;
 QHash<QString, FolderAnswers> g_folders;
 std::atomic<int> g_listings{0};
@@ -145,7 +148,13 @@ QString findInFolder(const QString &folder, const QString &part)
     if (::stat(QFile::encodeName(folder).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
         return {};
     const QMutexLocker lock(&g_foldersLock);
+    // The program asks for a few dozen names in a few folders; anything beyond that is not worth
+    // keeping.
+    if (g_folders.size() > kMaxFolders && !g_folders.contains(folder))
+        g_folders.clear();
     FolderAnswers &answers = g_folders[folder];
+    if (answers.found.size() > kMaxAnswers)
+        answers.found.clear();
     const bool same = answers.settled && answers.device == st.st_dev &&
                       answers.inode == st.st_ino && answers.changed.tv_sec == st.st_mtim.tv_sec &&
                       answers.changed.tv_nsec == st.st_mtim.tv_nsec;
