@@ -86,6 +86,8 @@ TEST(ModuleLoader, LoadsExactlyTheFileItFound)
         << "a bare name would go through the search path";
 }
 
+// Windows plays sounds through winmm and has no sound module.
+#ifndef _WIN32
 TEST(ModuleLoader, LoadsTheSoundModuleOfThisBuild)
 {
     QString error;
@@ -98,6 +100,7 @@ TEST(ModuleLoader, LoadsTheSoundModuleOfThisBuild)
     EXPECT_TRUE(error.contains(moduleFileName(QStringLiteral("quillmark_no_such_module"))))
         << error.toStdString();
 }
+#endif
 
 } // namespace
 } // namespace quillmark

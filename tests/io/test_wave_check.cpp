@@ -158,12 +158,16 @@ TEST_F(WaveFiles, OnDisk)
     EXPECT_TRUE(checkWaveFile(write("good.wav", kGood)).ok());
     EXPECT_TRUE(checkWaveFile(m_dir.path()).problem.contains("regular file"));
     EXPECT_TRUE(checkWaveFile(m_dir.filePath("missing.wav")).problem.contains("no such file"));
+    // As large as its header says (sparse where the file system can).
     const QString big =
-        write("big.wav", riff(kMono16 + chunk("data", {}, 0x7FFFFFFF)), qint64(0x7FFFFFFF) + 44);
+        write("big.wav", riff(kMono16 + chunk("data", {}, 0x7FFFFF)), qint64(0x7FFFFF) + 44);
     EXPECT_TRUE(checkWaveFile(big).problem.contains("larger"))
         << checkWaveFile(big).problem.toStdString();
 }
 
+// On Windows the sound player is sndPlaySoundA, which looks at the files itself; and the large
+// files here are sparse, which NTFS files are not by default.
+#ifndef _WIN32
 // Each broken file gives the default sound, once, and the process that played it ends as soon
 // as it is done, rather than keep a core busy or stay alive after its window closed.
 TEST_F(WaveFiles, BrokenFilesGiveTheDefaultSoundAndLetTheProcessExit)
@@ -206,6 +210,8 @@ TEST_F(WaveFiles, BrokenFilesGiveTheDefaultSoundAndLetTheProcessExit)
                   QLatin1String(c.beeps));
     }
 }
+
+#endif
 
 } // namespace
 } // namespace quillmark
