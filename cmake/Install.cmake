@@ -6,18 +6,14 @@ include(GNUInstallDirs)
 
 # Qt's project setup gives installed targets a $ORIGIN run path; Qt and everything else they need
 # is in the system's library folders, so they install without one.
-set_target_properties(quillmark quillmark_wave_output PROPERTIES INSTALL_RPATH "")
+set_target_properties(quillmark quillmark_wave_output quillmark_print_output PROPERTIES
+  INSTALL_RPATH "")
 install(TARGETS quillmark RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # A private module, not a library for others: in a folder of its own under the library folder.
-install(TARGETS quillmark_wave_output LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/quillmark)
+install(TARGETS quillmark_wave_output quillmark_print_output
+  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/quillmark)
 
-# The program opens the installed module by this absolute path. Defined here unless io/ already
-# does.
-get_target_property(quillmark_io_definitions quillmark_io COMPILE_DEFINITIONS)
-if(NOT "${quillmark_io_definitions}" MATCHES "QUILLMARK_MODULE_INSTALL_DIR")
-  target_compile_definitions(quillmark_io PRIVATE
-    QUILLMARK_MODULE_INSTALL_DIR="${CMAKE_INSTALL_FULL_LIBDIR}/quillmark")
-endif()
+# io/CMakeLists.txt compiles that folder's absolute path into the program (io/module_loader.h).
 
 set(quillmark_dist ${PROJECT_SOURCE_DIR}/dist/linux)
 set(quillmark_dist_out ${PROJECT_BINARY_DIR}/dist)

@@ -89,6 +89,7 @@ root=$work/root
 dpkg-deb -x "$deb" "$root"
 expected=$(sort <<EOF
 usr/bin/quillmark
+usr/lib/$multiarch/quillmark/quillmark_print_output.so
 usr/lib/$multiarch/quillmark/quillmark_wave_output.so
 usr/share/applications/quillmark.desktop
 usr/share/icons/hicolor/128x128/apps/quillmark.png
@@ -139,7 +140,8 @@ if command -v man >/dev/null; then
     check "manual page renders without warnings" man_clean
 fi
 
-elves=("$root/usr/bin/quillmark" "$root/usr/lib/$multiarch/quillmark/quillmark_wave_output.so")
+elves=("$root/usr/bin/quillmark" "$root/usr/lib/$multiarch/quillmark/quillmark_wave_output.so"
+       "$root/usr/lib/$multiarch/quillmark/quillmark_print_output.so")
 no_rpath() {
     local found=0
     for f in "${elves[@]}"; do
@@ -157,8 +159,9 @@ all_libraries() {
 }
 check "every library found" all_libraries
 # A path into the build tree would be looked at on the player's machine, where anyone might own
-# it. Today the program still carries the build tree's module folder (QUILLMARK_MODULE_DIR, read
-# by io/sound.cpp): reported, not failed, until the module is looked up from the install only.
+# it. The program carries the build tree's module folder (QUILLMARK_MODULE_DIR), but
+# io/module_loader.cpp looks there only when the program itself runs inside that build tree, which
+# an installed copy never does; so this is reported for a reader to judge, not failed.
 build_paths() {
     local found=0
     grep -rlF "$build" "$root" && found=1
@@ -171,7 +174,7 @@ build_paths() {
     return $found
 }
 if ! build_paths >"$out"; then
-    echo "WARN the build tree's path is in the installed files:"
+    echo "NOTE the build tree's path is in the installed files (see above):"
     sed 's/^/     /' "$out"
 fi
 

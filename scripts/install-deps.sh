@@ -3,7 +3,7 @@
 # Usage: scripts/install-deps.sh [build|test|package]
 set -euo pipefail
 
-build_pkgs=(cmake g++ make qt6-base-dev qt6-multimedia-dev fonts-liberation
+build_pkgs=(cmake g++ make qt6-base-dev qt6-multimedia-dev libcups2-dev fonts-liberation
             libgtest-dev libgmock-dev libbenchmark-dev xdg-utils)
 test_pkgs=(clang clang-format libclang-rt-14-dev time xvfb xdotool openbox imagemagick
            pulseaudio pulseaudio-utils sox cups printer-driver-cups-pdf poppler-utils

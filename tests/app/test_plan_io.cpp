@@ -224,7 +224,7 @@ TEST_F(PlanIoTest, HearSpellPlaysWhileTheWindowGoesOn)
         research(); // Fire Law count 9: the cursor is on Fire Bolt 2
     ASSERT_EQ(spell(1, window->plan().listRow[0]), "Fire Bolt 2");
 
-    // A research step given during the wait runs at once, inside it.
+    // A research step given during the wait runs at once.
     sound.clear();
     int levelDuringWait = 0;
     QTimer::singleShot(150, window.get(), [&] {
@@ -232,6 +232,7 @@ TEST_F(PlanIoTest, HearSpellPlaysWhileTheWindowGoesOn)
         levelDuringWait = window->plan().level;
     });
     action("InfoListen")->trigger();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return sound.paths().size() == 3; }, 2000));
     EXPECT_EQ(levelDuringWait, 5);
     ASSERT_EQ(sound.paths().size(), 3);
     EXPECT_EQ(sound.paths()[0], sounds + "/firbolt1.wav");
@@ -249,6 +250,7 @@ TEST_F(PlanIoTest, HearSpellPlaysWhileTheWindowGoesOn)
     sound.clear();
     QTimer::singleShot(100, window.get(), [&] { window->close(); });
     action("InfoListen")->trigger();
+    QTest::qWait(700);
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(sound.paths(), QStringList{sounds + "/manablt1.wav"});
     QTest::qWait(600);
