@@ -24,8 +24,6 @@
 namespace quillmark {
 namespace {
 
-const QString kClickSound = QStringLiteral("\\empty.wav");
-
 // What a new plan from the menu puts into the experience box.
 QStringList newPlanExperience()
 {
@@ -271,6 +269,7 @@ void MainWindow::Form_Load()
                              QStringLiteral("Exp for next level")});
     m_view->shareBoxPicture();
     m_gameDir = lookUpGameDirectory().trimmed();
+    m_clickSound = clickSoundFile(m_gameDir);
     m_view->setGameDirectory(m_gameDir);
     Setup();
     NewMage();
@@ -566,7 +565,7 @@ void MainWindow::FileExit_Click() { close(); }
 // ---------------------------------------------------------------------------------------------
 // Sounds and web pages
 
-void MainWindow::playClick() { m_sound->play(soundPath(m_gameDir, kClickSound)); }
+void MainWindow::playClick() { m_sound->play(m_clickSound); }
 
 void MainWindow::InfoListen_Click() { m_hear->hearSpell(plan()); }
 

@@ -176,6 +176,7 @@ private:
     // plan that has none yet.
     QString m_planName;
     QString m_gameDir;
+    QString m_clickSound; // worked out once, with the game directory
     std::unique_ptr<SoundPlayer> m_ownSound;
     SoundPlayer *m_sound = nullptr;
     std::unique_ptr<HearSpellPlayer> m_hear;

@@ -2,10 +2,13 @@
 
 #include "io/hear_spell.h"
 #include "io/launcher.h"
+#include "io/plan_file.h"
 #include "io/web_sites.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTimer>
 
 using namespace quillmark;
@@ -96,6 +99,57 @@ TEST_F(PlanIoTest, OverwriteQuestionNamesTheCutFile)
     EXPECT_EQ(readFile(file.path),
               "Christopher the Magician\r\nLevel 1  -  Fire Law  -  Fire Arrow 1\r\n\r\n");
     EXPECT_EQ(dialogs.shown().back().text, "Saved as " + QDir::toNativeSeparators(file.path));
+}
+
+#ifndef _WIN32
+// A link at the plan's path is refused before the overwrite question, whether it points at a
+// file outside the program's folder or at nothing; nothing outside changes.
+TEST_F(PlanIoTest, SaveNeverWritesThroughALink)
+{
+    open();
+    research();
+    QTemporaryDir outside;
+    const QString target = outside.filePath(QStringLiteral("elsewhere.txt"));
+    for (bool dangling : {false, true}) {
+        SCOPED_TRACE(dangling ? "dangling link" : "link to a file");
+        ProgramFile link(programDir(), QStringLiteral("Ann.txt"));
+        QFile::remove(target);
+        if (!dangling) {
+            QFile f(target);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("kept\n");
+        }
+        ASSERT_TRUE(QFile::link(target, link.path));
+        dialogs.clear();
+        dialogs.queueText(QStringLiteral("Ann"));
+        action("FileSave")->trigger();
+        ASSERT_EQ(dialogs.shown().size(), 2u); // the name box, then the refusal: no question
+        EXPECT_EQ(dialogs.shown()[1].text, linkRefusal(link.path));
+        EXPECT_TRUE(dialogs.shown()[1].text.contains(QStringLiteral("Ann.txt")));
+        EXPECT_EQ(readFile(target), dangling ? QByteArray() : QByteArray("kept\n"));
+        EXPECT_EQ(QFileInfo(target).exists(), !dangling);
+    }
+}
+#endif
+
+// The name line is written in Windows-1252; what it cannot hold becomes '?', and the box says so.
+TEST_F(PlanIoTest, SavedBoxSaysWhenCharactersCouldNotBeKept)
+{
+    open();
+    research();
+    ProgramFile file(programDir(), QStringLiteral("Zo\u00EByanna.txt"));
+    for (const QString &name : {QStringLiteral("Zo\u00EByanna \u201CQ\u201D \u20AC"),
+                                QStringLiteral("Zo\u00EByanna \u0416")}) {
+        const bool lossy = name.contains(QChar(0x0416));
+        dialogs.clear();
+        dialogs.queueText(name);
+        dialogs.queueAnswer(Answer::Yes); // the overwrite question of the second round
+        action("FileSave")->trigger();
+        EXPECT_EQ(dialogs.shown().back().text, savedMessage(file.path, lossy));
+        EXPECT_EQ(readFile(file.path).left(lossy ? 10 : 14),
+                  lossy ? QByteArray("Zo\xEByanna ?") : QByteArray("Zo\xEByanna \x93Q\x94 \x80"));
+    }
+    EXPECT_NE(savedMessage(file.path, true), savedMessage(file.path, false));
 }
 
 TEST_F(PlanIoTest, NamesThatAreNoPlainFileNameWriteNothing)
