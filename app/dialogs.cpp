@@ -1,5 +1,6 @@
 #include "app/dialogs.h"
 
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <deque>
@@ -13,6 +14,8 @@ struct Seam {
     bool enabled = false;
     std::deque<Answer> answers;
     std::deque<std::optional<QString>> texts;
+    std::deque<std::optional<QString>> openFiles;
+    bool showFileDialogs = false;
     std::vector<Shown> shown;
 };
 
@@ -27,6 +30,16 @@ QString forDisplay(QString text)
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return text;
+}
+
+std::optional<QString> nextOf(std::deque<std::optional<QString>> &queue)
+{
+    std::optional<QString> next;
+    if (!queue.empty()) {
+        next.swap(queue.front());
+        queue.pop_front();
+    }
+    return next;
 }
 
 Answer nextAnswer(Answer fallback)
@@ -82,12 +95,7 @@ std::optional<QString> getText(QWidget *parent, const QString &title, const QStr
         Seam &s = seam();
         s.shown.push_back({Shown::Input, title, prompt, QMessageBox::NoIcon,
                            QMessageBox::Ok | QMessageBox::Cancel, proposed});
-        std::optional<QString> text;
-        if (!s.texts.empty()) {
-            text.swap(s.texts.front());
-            s.texts.pop_front();
-        }
-        return text;
+        return nextOf(s.texts);
     }
     bool ok = false;
     const QString text =
@@ -97,20 +105,54 @@ std::optional<QString> getText(QWidget *parent, const QString &title, const QStr
     return text;
 }
 
+std::optional<QString> getOpenFileName(QWidget *parent, const QString &title, const QString &folder,
+                                       const QString &filter)
+{
+    Seam &s = seam();
+    if (s.enabled) {
+        s.shown.push_back({Shown::OpenFile,
+                           title,
+                           {},
+                           QMessageBox::NoIcon,
+                           QMessageBox::Open | QMessageBox::Cancel,
+                           {},
+                           folder,
+                           filter});
+        if (!s.showFileDialogs)
+            return nextOf(s.openFiles);
+    }
+    // Qt's dialog behaves the same on every desktop, takes a typed path as it stands, and can be
+    // driven in tests.
+    QFileDialog dialog(parent, title, folder, filter);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().constFirst();
+}
+
 TestSeam::TestSeam()
 {
     clear();
+    seam().showFileDialogs = false;
     seam().enabled = true;
 }
 
 TestSeam::~TestSeam()
 {
     clear();
+    seam().showFileDialogs = false;
     seam().enabled = false;
 }
 
 void TestSeam::queueAnswer(Answer answer) { seam().answers.push_back(answer); }
 void TestSeam::queueText(std::optional<QString> text) { seam().texts.push_back(std::move(text)); }
+void TestSeam::queueOpenFile(std::optional<QString> path)
+{
+    seam().openFiles.push_back(std::move(path));
+}
+void TestSeam::showFileDialogs(bool show) { seam().showFileDialogs = show; }
 const std::vector<Shown> &TestSeam::shown() const { return seam().shown; }
 
 std::vector<QString> TestSeam::texts() const
@@ -125,6 +167,7 @@ void TestSeam::clear()
 {
     seam().answers.clear();
     seam().texts.clear();
+    seam().openFiles.clear();
     seam().shown.clear();
 }
 

@@ -6,7 +6,9 @@
 #include "io/game_dir.h"
 #include "io/hear_spell.h"
 #include "io/launcher.h"
+#include "io/locations.h"
 #include "io/plan_file.h"
+#include "io/plan_reader.h"
 #include "io/printing.h"
 #include "io/sound.h"
 #include "io/web_sites.h"
@@ -15,6 +17,8 @@
 #include <QAction>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLayout>
 #include <QMenuBar>
@@ -115,6 +119,7 @@ void MainWindow::buildMenus()
     };
     static const Item file[] = {
         {"FileNew", "&New", {}, true, nullptr, fileNew},
+        {"FileOpen", "&Open...", Qt::CTRL | Qt::Key_O, true, &MainWindow::FileOpen_Click, nullptr},
         {"FileSave", "&Save", {}, true, &MainWindow::FileSave_Click, nullptr},
         {"FilePrint", "&Print", {}, true, &MainWindow::FilePrint_Click, nullptr},
         {"FileSep1", "-", {}, true, nullptr, nullptr},
@@ -134,6 +139,8 @@ void MainWindow::buildMenus()
         {"EditSep1", "-", {}, true, nullptr, nullptr},
         {"EditCopyPlan", "&Copy Plan", Qt::CTRL | Qt::Key_C, true, &MainWindow::EditCopyPlan_Click,
          nullptr},
+        {"EditPastePlan", "&Paste Plan", Qt::CTRL | Qt::SHIFT | Qt::Key_V, true,
+         &MainWindow::EditPastePlan_Click, nullptr},
         {nullptr, nullptr, {}, false, nullptr, nullptr},
     };
     static const Item guides[] = {
@@ -246,8 +253,8 @@ void MainWindow::planUpdated()
 void MainWindow::setPlan(const PlanState &plan, const QString &name)
 {
     m_history.reset(plan);
-    m_stepExpLine.clear();
     m_planName = name;
+    m_proposesOwnName = false;
     m_view->hideRowThirteen();
     m_view->draw(this->plan());
     if (spellList(plan.profession, plan.selected)) {
@@ -257,6 +264,9 @@ void MainWindow::setPlan(const PlanState &plan, const QString &name)
     m_view->resetExperience(newPlanExperience());
     if (plan.level > 0)
         Exp();
+    // Research by hand from a new plan would have left the box on this line at every level, so
+    // redo after an undo brings it back there.
+    m_stepExpLine.assign(std::size_t(plan.level) + 1, m_view->experienceLine());
     planUpdated();
 }
 
@@ -306,6 +316,7 @@ void MainWindow::newPlanOf(Profession profession)
     const bool selectionChanged = m_history.newPlan(profession);
     m_stepExpLine.clear();
     m_planName.clear();
+    m_proposesOwnName = false;
     m_view->hideRowThirteen();
     m_view->draw(plan());
     displayList(profession, 1);
@@ -516,6 +527,59 @@ void MainWindow::EditCopyPlan_Click()
 }
 
 // ---------------------------------------------------------------------------------------------
+// Open and paste
+
+// Where File > Save puts plans (the program's folder when it is writable, else the player's own
+// plans folder); before the first save has made that folder, the home folder.
+QString MainWindow::plansFolder() const
+{
+    const QString folder = quillmark::plansFolder(m_save.programDir());
+    return QFileInfo(folder).isDir() ? folder : QDir::homePath();
+}
+
+bool MainWindow::readyToReplace()
+{
+    SaveWorkflow::Result saved;
+    if (!m_save.askToSave(plan(), proposedName(),
+                          QStringLiteral("Do you want to save before you open another plan?"),
+                          &saved))
+        return false;
+    rememberSave(saved);
+    return true;
+}
+
+void MainWindow::putInPlace(const PlanRead &read)
+{
+    if (!read.ok()) {
+        dialogs::information(this, read.error);
+        return;
+    }
+    setPlan(read.plan, read.name);
+    m_proposesOwnName = !read.name.isEmpty();
+}
+
+void MainWindow::FileOpen_Click()
+{
+    if (!readyToReplace())
+        return;
+    const std::optional<QString> path = dialogs::getOpenFileName(
+        this, QStringLiteral("Open"), plansFolder(), QStringLiteral("Plans (*.txt)"));
+    if (path)
+        putInPlace(readPlanFile(*path));
+}
+
+void MainWindow::EditPastePlan_Click()
+{
+    // What is not a plan is said at once: there is nothing to save the current plan for.
+    const PlanRead read = readPlanFromClipboardText(QGuiApplication::clipboard()->text());
+    if (read.ok() && !readyToReplace())
+        return;
+    putInPlace(read);
+}
+
+void MainWindow::openAtStartup(const QString &path) { putInPlace(readPlanFile(path)); }
+
+// ---------------------------------------------------------------------------------------------
 // Experience box
 
 void MainWindow::Exp() { m_view->showExperience(experienceLines(plan().level)); }
@@ -525,7 +589,12 @@ void MainWindow::Infobox_DropDown() { playClick(); }
 // ---------------------------------------------------------------------------------------------
 // Plan file, printing and closing
 
-QString MainWindow::proposedName() const { return proposedPlanName(plan().profession); }
+QString MainWindow::proposedName() const
+{
+    if (m_proposesOwnName && !m_planName.isEmpty())
+        return m_planName;
+    return proposedPlanName(plan().profession);
+}
 
 QString MainWindow::planName() const { return m_planName.isEmpty() ? proposedName() : m_planName; }
 

@@ -16,6 +16,7 @@ namespace quillmark {
 class HearSpellPlayer;
 class PlanView;
 class SoundPlayer;
+struct PlanRead;
 
 // What the window needs from outside it.
 struct WindowSettings {
@@ -42,6 +43,9 @@ public:
     // level. Undo takes its steps back to level 0; there is nothing to redo. `name` becomes the
     // plan's name (empty: none yet).
     void setPlan(const PlanState &plan, const QString &name = {});
+    // The plan file named on the command line, opened once the window has started its Magician
+    // plan: its plan takes the Magician plan's place, or its message says why it does not.
+    void openAtStartup(const QString &path);
     QString gameDirectory() const { return m_gameDir; }
 
 signals:
@@ -129,6 +133,17 @@ private:
     // ---- Copy ----
     void EditCopyPlan_Click();
 
+    // ---- Open and paste ----
+    void FileOpen_Click();
+    void EditPastePlan_Click();
+    // The folder File, Save writes plans into, where File, Open starts.
+    QString plansFolder() const;
+    // Above level 7 asks to save before another plan takes this one's place; false when the
+    // player cancelled or the save failed.
+    bool readyToReplace();
+    // Puts a plan that was read in place under its name, or says why the read failed.
+    void putInPlace(const PlanRead &read);
+
     // ---- Experience box ----
     void Exp();
     void Infobox_DropDown();
@@ -137,7 +152,7 @@ private:
     void FileSave_Click();
     void FilePrint_Click();
     void FileExit_Click();
-    // The name File, Save proposes.
+    // The name File, Save proposes: an opened plan's own name, otherwise the profession's.
     QString proposedName() const;
     // The name the plan's text carries: the plan's name, or the proposed one while it has none.
     QString planName() const;
@@ -175,6 +190,9 @@ private:
     // The plan's name: the name it was last saved under, or the one setPlan gave it. Empty for a
     // plan that has none yet.
     QString m_planName;
+    // Whether File, Save proposes m_planName: for a plan that was opened or pasted with a name.
+    // A plan begun here proposes its profession's name, even after a save.
+    bool m_proposesOwnName = false;
     QString m_gameDir;
     QString m_clickSound; // worked out once, with the game directory
     std::unique_ptr<SoundPlayer> m_ownSound;

@@ -39,16 +39,7 @@ struct ProgramFile {
 
 } // namespace
 
-class PlanIoTest : public WindowTest {
-protected:
-    void researchSlots(std::initializer_list<int> lists)
-    {
-        for (int slot : lists) {
-            click(label(QStringLiteral("List%1").arg(slot)));
-            research();
-        }
-    }
-};
+class PlanIoTest : public WindowTest {};
 
 TEST_F(PlanIoTest, SaveWritesThePlanBesideTheProgram)
 {
