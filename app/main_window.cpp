@@ -475,9 +475,9 @@ void MainWindow::EditUndo_Click()
     const UndoOutcome out = m_history.undo();
     if (out.slot == 0)
         return;
-    // The step's list is selected first, as a click on its name does.
-    if (out.selectionChanged)
-        m_view->focusList(out.slot);
+    // The step's list is selected first, as a click on its name does: the focus goes to its
+    // option button even when the list was selected already, so that Enter researches again.
+    m_view->focusList(out.slot);
     m_view->draw(plan());
     displayList(plan().profession, out.slot);
     if (out.selectionChanged)

@@ -210,8 +210,8 @@ void PlanView::buildControls()
     }
     m_box[0]->setPixmap(QPixmap(QStringLiteral(":/spellbox.png")));
 
-    QFont helperFont(QStringLiteral("Arial"));
-    helperFont.setPointSizeF(8.25);
+    // Regular, said out loud: a font that leaves its weight unset takes the form's bold.
+    const QFont helperFont = arial(8.25, false);
     m_helper =
         label("Helper", {0, 272, 386, 25}, QString(), helperFont, Qt::AlignHCenter | Qt::AlignTop);
     m_helper->setWordWrap(true);
