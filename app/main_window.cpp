@@ -13,6 +13,7 @@
 #include "tables/experience.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -49,6 +50,11 @@ MainWindow::MainWindow(WindowSettings settings, QWidget *parent)
     // The window's fonts are the classic Windows ones; Liberation Sans has the same metrics.
     QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
     QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
+    // Menus and message boxes in the window's family too, at the desktop's size.
+    if (QFont font = QApplication::font(); font.family() != QLatin1String("Arial")) {
+        font.setFamily(QStringLiteral("Arial"));
+        QApplication::setFont(font);
+    }
 
     setWindowTitle(QStringLiteral("Quillmark 1.0"));
     QIcon icon;
