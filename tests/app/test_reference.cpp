@@ -39,6 +39,12 @@ protected:
         }
         return out;
     }
+    void writeDocument(const char *name) const
+    {
+        QFile f(QDir(programDir()).filePath(QLatin1String(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("A document that comes with the program.\r\n");
+    }
     std::vector<QUrl> opened;
     ScopedUrlOpener opener{[this](const QUrl &url) {
         opened.push_back(url);
@@ -144,6 +150,7 @@ TEST_F(ReferenceTest, StatsSeriesAndItsQuestion)
 {
     open();
     const QString statsFile = QDir(programDir()).filePath("stats.htm");
+    writeDocument("stats.htm");
     for (Answer answer : {Answer::Yes, Answer::No, Answer::Cancel}) {
         dialogs.clear();
         opened.clear();
@@ -176,9 +183,37 @@ TEST_F(ReferenceTest, StatsSeriesAndItsQuestion)
     EXPECT_EQ(dialogs.shown().back().kind, dialogs::Shown::Question);
 }
 
+TEST_F(ReferenceTest, MissingDocumentSaysWhichAndWhere)
+{
+    open();
+    const QString dir = QDir::toNativeSeparators(programDir());
+    struct Case {
+        const char *action;
+        const char *document;
+        int boxesBefore; // the stats series shows its texts and question first
+    } cases[] = {
+        {"HelpSuck", "suck.txt", 0},
+        {"GeneralClericGuide", "guidec.txt", 0},
+        {"Infostats", "stats.htm", 5},
+    };
+    for (const Case &c : cases) {
+        dialogs.clear();
+        for (int i = 0; i < c.boxesBefore; ++i)
+            dialogs.queueAnswer(Answer::Yes);
+        action(QLatin1String(c.action))->trigger();
+        const auto boxes = infoBoxes();
+        ASSERT_EQ(boxes.size(), std::size_t(c.boxesBefore + 1)) << c.action;
+        EXPECT_EQ(boxes.back(), QStringLiteral("Error, the file %1 is not located in %2.")
+                                    .arg(QLatin1String(c.document), dir));
+    }
+    EXPECT_TRUE(opened.empty());
+}
+
 TEST_F(ReferenceTest, GuideThatCannotBeOpenedSaysWhere)
 {
     open();
+    writeDocument("guidec.txt");
+    writeDocument("suck.txt");
     QTemporaryDir emptyBin;
     const QByteArray path = qgetenv("PATH");
     qputenv("PATH", emptyBin.path().toUtf8());
