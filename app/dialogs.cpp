@@ -133,6 +133,20 @@ private:
     static constexpr int kWholeLine = 120;
 };
 
+// The text input box, with text-only buttons like the message boxes.
+class InputBox : public QInputDialog {
+public:
+    using QInputDialog::QInputDialog;
+
+protected:
+    void showEvent(QShowEvent *event) override
+    {
+        for (QAbstractButton *button : findChildren<QAbstractButton *>())
+            button->setIcon(QIcon());
+        QInputDialog::showEvent(event);
+    }
+};
+
 Answer nextAnswer(Answer fallback)
 {
     Seam &s = seam();
@@ -193,12 +207,15 @@ std::optional<QString> getText(QWidget *parent, const QString &title, const QStr
         }
         return text;
     }
-    bool ok = false;
-    const QString text =
-        QInputDialog::getText(parent, title, forDisplay(prompt), QLineEdit::Normal, proposed, &ok);
-    if (!ok)
+    // As QInputDialog::getText builds its box; the proposed text comes up selected.
+    InputBox box(parent);
+    box.setWindowTitle(title);
+    box.setLabelText(forDisplay(prompt));
+    box.setTextValue(proposed);
+    box.setTextEchoMode(QLineEdit::Normal);
+    if (box.exec() != QDialog::Accepted)
         return std::nullopt;
-    return text;
+    return box.textValue();
 }
 
 TestSeam::TestSeam()

@@ -8,6 +8,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
 #include <QProxyStyle>
@@ -69,6 +70,15 @@ protected:
         QTimer reader;
         reader.setInterval(10);
         QObject::connect(&reader, &QTimer::timeout, [&] {
+            if (auto *input = qobject_cast<QInputDialog *>(QApplication::activeModalWidget())) {
+                SeenBox s;
+                s.text = input->labelText();
+                for (QAbstractButton *button : input->findChildren<QAbstractButton *>())
+                    s.buttonIcons = s.buttonIcons || !button->icon().isNull();
+                seen.push_back(s);
+                input->reject();
+                return;
+            }
             auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
             if (!box || !box->isVisible())
                 return;
@@ -150,6 +160,12 @@ TEST_F(MessageBoxTest, NarrowBoxKeepsTheTitleWholeAndQuestionsTheirIcon)
     EXPECT_EQ(question.icon, QMessageBox::Question);
     EXPECT_EQ(question.buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     EXPECT_FALSE(question.buttonIcons);
+    // The name box of File > Save has text-only buttons too.
+    const std::vector<SeenBox> save = boxesOf("FileSave");
+    ASSERT_EQ(save.size(), 1u);
+    EXPECT_TRUE(save[0].text.startsWith("Name of Magician")) << save[0].text.toStdString();
+    EXPECT_FALSE(save[0].buttonIcons);
+
     // A paragraph too long for one line is wrapped within the screen.
     EXPECT_GE(question.labelHeight, 2 * question.lineHeight);
     EXPECT_LT(question.width, window->screen()->availableGeometry().width());
