@@ -1,8 +1,15 @@
 #include "app/dialogs.h"
 
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
+#include <QScreen>
+#include <algorithm>
 #include <deque>
 
 namespace quillmark::dialogs {
@@ -41,6 +48,116 @@ std::optional<QString> nextOf(std::deque<std::optional<QString>> &queue)
     }
     return next;
 }
+// A message box as the game's own are: text-only buttons, each line of the text on one line of
+// the box as far as the screen allows, and never so narrow that the window manager has to
+// shorten the title.
+class Box : public QMessageBox {
+public:
+    Box(Icon icon, const QString &text, StandardButtons buttons, QWidget *parent)
+        : QMessageBox(icon, kTitle, QString(), buttons, parent)
+    {
+        setTextFormat(Qt::PlainText);
+        setText(forDisplay(text));
+        for (QAbstractButton *button : this->buttons())
+            button->setIcon(QIcon());
+    }
+
+protected:
+    void showEvent(QShowEvent *event) override
+    {
+        QMessageBox::showEvent(event);
+        fit();
+    }
+    bool event(QEvent *event) override
+    {
+        // QMessageBox sizes itself again on every layout request, wrapping at about 500 pixels.
+        const bool handled = QMessageBox::event(event);
+        if (event->type() == QEvent::LayoutRequest)
+            fit();
+        return handled;
+    }
+
+private:
+    void fit()
+    {
+        auto *label = findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+        if (!label || !layout() || !isVisible())
+            return;
+        label->setWordWrap(false);
+        layout()->activate();
+        // What the box needs beside its text: margins, the icon, and at least the buttons.
+        const int unwrapped = layout()->totalMinimumSize().width();
+        const QFontMetrics metrics(label->font());
+        const QStringList lines = label->text().split(QLatin1Char('\n'));
+        int textWidth = 0;
+        for (const QString &line : lines)
+            textWidth = std::max(textWidth, metrics.horizontalAdvance(line));
+        const int beside = std::max(0, unwrapped - textWidth);
+
+        const QScreen *where = screen();
+        const int most = where ? where->availableGeometry().width() - kScreenMargin : unwrapped;
+        // A line of up to kWholeLine characters (a glossary entry, a row of a table) is never
+        // broken while the screen has room for it; a longer one is a paragraph, wrapped at the
+        // usual width rather than stretched across the screen.
+        int widestWhole = 0;
+        bool wrap = false;
+        for (const QString &line : lines) {
+            const int w = metrics.horizontalAdvance(line);
+            if (line.size() <= kWholeLine && w + beside <= most)
+                widestWhole = std::max(widestWhole, w);
+            else
+                wrap = true;
+        }
+        int width = wrap ? std::max(widestWhole + beside, kParagraphWidth) : unwrapped;
+
+        // The title bar holds the window manager's buttons and, usually, a bolder font.
+        QFont titleFont = font();
+        titleFont.setBold(true);
+        width = std::max(width, QFontMetrics(titleFont).horizontalAdvance(windowTitle()) +
+                                    kTitleBarButtons);
+        width = std::min(width, most);
+        label->setWordWrap(wrap);
+        layout()->activate();
+        const int height = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width)
+                                                         : layout()->totalMinimumSize().height();
+        if (size() != QSize(width, height)) {
+            setFixedSize(width, height);
+            // Centred over the window again, and wholly on the screen.
+            const QWidget *over = parentWidget() ? parentWidget()->window() : nullptr;
+            QRect placed(QPoint(), size());
+            placed.moveCenter(over ? over->geometry().center()
+                                   : (where ? where->availableGeometry().center() : pos()));
+            if (where) {
+                const QRect area = where->availableGeometry();
+                placed.moveLeft(std::max(area.left(),
+                                         std::min(placed.left(), area.x() + area.width() - width)));
+                placed.moveTop(std::max(area.top(),
+                                        std::min(placed.top(), area.y() + area.height() - height)));
+            }
+            move(placed.topLeft());
+        }
+        QCoreApplication::removePostedEvents(this, QEvent::LayoutRequest);
+    }
+
+    static constexpr int kTitleBarButtons = 150;
+    static constexpr int kScreenMargin = 16;
+    static constexpr int kParagraphWidth = 500;
+    static constexpr int kWholeLine = 120;
+};
+
+// The text input box, with text-only buttons like the message boxes.
+class InputBox : public QInputDialog {
+public:
+    using QInputDialog::QInputDialog;
+
+protected:
+    void showEvent(QShowEvent *event) override
+    {
+        for (QAbstractButton *button : findChildren<QAbstractButton *>())
+            button->setIcon(QIcon());
+        QInputDialog::showEvent(event);
+    }
+};
 
 Answer nextAnswer(Answer fallback)
 {
@@ -62,7 +179,7 @@ void information(QWidget *parent, const QString &text)
         nextAnswer(Answer::Ok);
         return;
     }
-    QMessageBox box(QMessageBox::NoIcon, kTitle, forDisplay(text), QMessageBox::Ok, parent);
+    Box box(QMessageBox::NoIcon, text, QMessageBox::Ok, parent);
     box.exec();
 }
 
@@ -76,7 +193,7 @@ Answer question(QWidget *parent, const QString &text, bool withCancel)
         seam().shown.push_back({Shown::Question, kTitle, text, QMessageBox::Question, buttons, {}});
         return nextAnswer(closed);
     }
-    QMessageBox box(QMessageBox::Question, kTitle, forDisplay(text), buttons, parent);
+    Box box(QMessageBox::Question, text, buttons, parent);
     box.setEscapeButton(withCancel ? QMessageBox::Cancel : QMessageBox::No);
     switch (box.exec()) {
     case QMessageBox::Yes:
@@ -97,12 +214,15 @@ std::optional<QString> getText(QWidget *parent, const QString &title, const QStr
                            QMessageBox::Ok | QMessageBox::Cancel, proposed});
         return nextOf(s.texts);
     }
-    bool ok = false;
-    const QString text =
-        QInputDialog::getText(parent, title, forDisplay(prompt), QLineEdit::Normal, proposed, &ok);
-    if (!ok)
+    // As QInputDialog::getText builds its box; the proposed text comes up selected.
+    InputBox box(parent);
+    box.setWindowTitle(title);
+    box.setLabelText(forDisplay(prompt));
+    box.setTextValue(proposed);
+    box.setTextEchoMode(QLineEdit::Normal);
+    if (box.exec() != QDialog::Accepted)
         return std::nullopt;
-    return text;
+    return box.textValue();
 }
 
 std::optional<QString> getOpenFileName(QWidget *parent, const QString &title, const QString &folder,

@@ -15,6 +15,7 @@
 #include "tables/experience.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QDir>
@@ -51,6 +52,11 @@ MainWindow::MainWindow(WindowSettings settings, QWidget *parent)
     // The window's fonts are the classic Windows ones; Liberation Sans has the same metrics.
     QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
     QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
+    // Menus and message boxes in the window's family too, at the desktop's size.
+    if (QFont font = QApplication::font(); font.family() != QLatin1String("Arial")) {
+        font.setFamily(QStringLiteral("Arial"));
+        QApplication::setFont(font);
+    }
 
     setWindowTitle(QStringLiteral("Quillmark 1.0"));
     QIcon icon;
@@ -485,9 +491,9 @@ void MainWindow::EditUndo_Click()
     const UndoOutcome out = m_history.undo();
     if (out.slot == 0)
         return;
-    // The step's list is selected first, as a click on its name does.
-    if (out.selectionChanged)
-        m_view->focusList(out.slot);
+    // The step's list is selected first, as a click on its name does: the focus goes to its
+    // option button even when the list was selected already, so that Enter researches again.
+    m_view->focusList(out.slot);
     m_view->draw(plan());
     displayList(plan().profession, out.slot);
     if (out.selectionChanged)

@@ -2,6 +2,7 @@
 
 #include "app/plain_label.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
@@ -22,6 +23,7 @@ const QColor kGreen(0, 128, 0);
 const QColor kDarkRed(192, 0, 0);
 const QColor kBackground(182, 156, 114);
 const QColor kLightBackground(192, 169, 135);
+const QColor kFrame(64, 40, 16);
 
 constexpr QPoint kDisplayPos(232, 24);
 constexpr int kRowStep = 16;
@@ -78,7 +80,70 @@ void syncList(QListWidget *box, const std::vector<T> &drawn, const std::vector<T
 void ExpBox::showPopup()
 {
     emit droppedDown();
+    // The list is made when it is first opened, not at start-up.
+    if (!m_listStyled)
+        styleList();
     QComboBox::showPopup();
+}
+
+void ExpBox::styleList()
+{
+    QAbstractItemView *list = view();
+    QPalette p = list->palette();
+    const QColor text = QApplication::palette().color(QPalette::WindowText);
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        p.setColor(group, QPalette::Base, kLightBackground);
+        p.setColor(group, QPalette::Window, kLightBackground);
+        p.setColor(group, QPalette::Text, text);
+        p.setColor(group, QPalette::Highlight, kDarkRed);
+        p.setColor(group, QPalette::HighlightedText, Qt::white);
+    }
+    list->setPalette(p);
+    list->setFrameShape(QFrame::NoFrame);
+    // The list sits in a frame of the combo box's own making.
+    if (auto *frame = qobject_cast<QFrame *>(list->parentWidget())) {
+        QPalette fp = frame->palette();
+        fp.setColor(QPalette::Window, kLightBackground);
+        fp.setColor(QPalette::WindowText, kFrame);
+        frame->setPalette(fp);
+        frame->setFrameStyle(QFrame::Box | QFrame::Plain);
+        frame->setLineWidth(1);
+    }
+    m_listStyled = true;
+}
+
+void ExpBox::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    const QRect box = rect();
+    painter.fillRect(box, kLightBackground);
+    painter.setPen(kFrame);
+    painter.drawRect(box.adjusted(0, 0, -1, -1));
+
+    // The arrow, in a button of its own at the right-hand end.
+    constexpr int kButton = 15;
+    const QRect button(box.right() - kButton, box.top(), kButton, box.height());
+    painter.drawLine(button.topLeft(), button.bottomLeft());
+    const QPointF tip(button.center().x() + 0.5, button.center().y() + 2.5);
+    const QPointF arrow[] = {tip + QPointF(-4, -4), tip + QPointF(4, -4), tip};
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(kFrame);
+    painter.drawPolygon(arrow, 3);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+
+    // The chosen line; with the keyboard's focus it is marked as the open list marks it.
+    const QRect area(box.left() + 2, box.top() + 2, button.left() - box.left() - 3,
+                     box.height() - 4);
+    QColor textColour = QApplication::palette().color(QPalette::WindowText);
+    if (hasFocus()) {
+        painter.fillRect(area, kDarkRed);
+        textColour = Qt::white;
+    }
+    painter.setPen(textColour);
+    painter.setFont(font());
+    const QRect textArea = area.adjusted(2, 0, -1, 0);
+    painter.drawText(textArea, Qt::AlignLeft | Qt::AlignVCenter,
+                     fontMetrics().elidedText(currentText(), Qt::ElideRight, textArea.width()));
 }
 
 PlanView::PlanView(QWidget *parent)
@@ -170,12 +235,6 @@ void PlanView::buildControls()
     m_infobox->setObjectName(QStringLiteral("Infobox"));
     m_infobox->setGeometry(10, 216, 129, 22);
     m_infobox->setFont(arial(8.25, true));
-    {
-        QPalette p = m_infobox->palette();
-        p.setColor(QPalette::Base, kLightBackground);
-        p.setColor(QPalette::Button, kLightBackground);
-        m_infobox->setPalette(p);
-    }
     connect(m_infobox, &QComboBox::activated, this, [this] { Infobox_Click(); });
     connect(m_infobox, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (index >= 0)
@@ -210,8 +269,8 @@ void PlanView::buildControls()
     }
     m_box[0]->setPixmap(QPixmap(QStringLiteral(":/spellbox.png")));
 
-    QFont helperFont(QStringLiteral("Arial"));
-    helperFont.setPointSizeF(8.25);
+    // Regular, said out loud: a font that leaves its weight unset takes the form's bold.
+    const QFont helperFont = arial(8.25, false);
     m_helper =
         label("Helper", {0, 272, 386, 25}, QString(), helperFont, Qt::AlignHCenter | Qt::AlignTop);
     m_helper->setWordWrap(true);

@@ -16,7 +16,9 @@ class QRadioButton;
 
 namespace quillmark {
 
-// The experience box: a drop-down that tells when the player opens its list.
+// The experience box: a drop-down that tells when the player opens its list. It is drawn flat in
+// the parchment's light colour with a thin dark frame, and so is its open list, whose chosen line
+// is the dark red of the selected list's name.
 class ExpBox : public QComboBox {
     Q_OBJECT
 public:
@@ -24,6 +26,13 @@ public:
     void showPopup() override;
 signals:
     void droppedDown();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void styleList();
+    bool m_listStyled = false;
 };
 
 // The window's form: the 390 x 304 parchment with every control of the plan, and the help line

@@ -5,9 +5,11 @@
 #include "info/profession_info.h"
 #include "info/spell_advice.h"
 #include "io/launcher.h"
+#include "io/locations.h"
 #include "tables/walls.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <utility>
 
 namespace quillmark {
@@ -35,9 +37,22 @@ template <typename Texts> void ReferenceScreens::showBoxes(const Texts &texts) c
         show(text);
 }
 
-QString ReferenceScreens::programFile(const QString &name) const
+// Beside the program, then in the installed data folder (share/quillmark).
+QStringList ReferenceScreens::documentPlaces() const { return documentFolders(m_programDir); }
+
+QString ReferenceScreens::findDocument(const QString &document, const QStringList &places) const
 {
-    return QDir(m_programDir).filePath(name);
+    QStringList looked;
+    for (const QString &place : places) {
+        const QString path = QDir(place).filePath(document);
+        if (QFileInfo(path).isFile())
+            return path;
+        looked << QDir::toNativeSeparators(place);
+    }
+    dialogs::information(m_parent, QLatin1String("Error, the file ") + document +
+                                       QLatin1String(" is not located in ") +
+                                       looked.join(QLatin1String(" or in ")) + QLatin1Char('.'));
+    return {};
 }
 
 void ReferenceScreens::wallsAndRuins(const PlanState &plan) const
@@ -67,8 +82,11 @@ void ReferenceScreens::stats(const PlanState &plan) const
     if (!advice.empty())
         show(advice);
     show(info::statsCathedral());
-    if (dialogs::question(m_parent, qs(info::statsQuestion())) == dialogs::Answer::Yes)
-        openDefault(programFile(QStringLiteral("stats.htm")));
+    if (dialogs::question(m_parent, qs(info::statsQuestion())) != dialogs::Answer::Yes)
+        return;
+    const QString path = findDocument(QStringLiteral("stats.htm"), documentPlaces());
+    if (!path.isEmpty())
+        openDefault(path);
 }
 
 void ReferenceScreens::howToUse() const { showBoxes(info::howToUseBoxes()); }
@@ -81,9 +99,10 @@ void ReferenceScreens::nextVersion() const { show(info::nextVersionText()); }
 
 void ReferenceScreens::openDocument(const QString &document) const
 {
-    if (!openInEditor(programFile(document)))
-        dialogs::information(
-            m_parent, editorFailureMessage(document, QDir::toNativeSeparators(m_programDir)));
+    const QString path = findDocument(document, documentPlaces());
+    if (!path.isEmpty() && !openInEditor(path))
+        dialogs::information(m_parent, editorFailureMessage(document, QDir::toNativeSeparators(
+                                                                          QFileInfo(path).path())));
 }
 
 } // namespace quillmark

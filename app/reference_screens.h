@@ -3,6 +3,7 @@
 #include "plan/plan_state.h"
 
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -29,14 +30,19 @@ public:
     void note() const;
     void sequel() const;
     void nextVersion() const;
-    // A text document beside the program, in the editor; a message says where it was looked for
-    // when the editor cannot be started.
+    // A text document beside the program, in the editor. A message says which document is
+    // missing and where it was looked for, or, when the editor cannot be started, where it was
+    // looked for.
     void openDocument(const QString &document) const;
 
 private:
     template <typename Texts> void showBoxes(const Texts &texts) const;
     void show(std::string_view text) const;
-    QString programFile(const QString &name) const;
+    // The folders a document that comes with the program is looked for in, in order.
+    QStringList documentPlaces() const;
+    // The path of `document` in the first of `places` that holds it; when none does, a message
+    // names the document and the places, and the result is empty.
+    QString findDocument(const QString &document, const QStringList &places) const;
 
     QWidget *m_parent;
     QString m_programDir;

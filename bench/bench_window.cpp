@@ -1,5 +1,6 @@
 // The window under Qt's offscreen platform: start-up to the first paint next to an empty
-// QMainWindow, and the handlers a player uses most, each with the repaint it causes.
+// QMainWindow and one with a menu and a label, and the handlers a player uses most, each with the
+// repaint it causes.
 
 #include "median_reporter.h"
 #include "quiet_messages.h"
@@ -12,7 +13,10 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QLabel>
 #include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -113,6 +117,20 @@ void BM_StartEmptyWindow(benchmark::State &state)
     });
 }
 BENCHMARK(BM_StartEmptyWindow)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// The same with a menu bar holding one menu, and a label: what any window that shows text pays.
+void BM_StartMenuLabelWindow(benchmark::State &state)
+{
+    startUntilFirstPaint(state, [] {
+        auto *window = new QMainWindow;
+        window->setWindowTitle(QStringLiteral("Empty"));
+        window->setFixedSize(g_windowSize);
+        window->menuBar()->addMenu(QStringLiteral("&File"))->addAction(QStringLiteral("E&xit"));
+        window->setCentralWidget(new QLabel(QStringLiteral("Spell Lists")));
+        return window;
+    });
+}
+BENCHMARK(BM_StartMenuLabelWindow)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void BM_StartMainWindow(benchmark::State &state)
 {
@@ -227,11 +245,18 @@ int main(int argc, char **argv)
                         });
     const auto mainNs = reporter.medianNs("BM_StartMainWindow");
     const auto emptyNs = reporter.medianNs("BM_StartEmptyWindow");
+    const auto menuLabelNs = reporter.medianNs("BM_StartMenuLabelWindow");
     if (mainNs && emptyNs)
         std::printf("  %-44s %10.2f  (at most 1.50: %s)  main %s, empty %s, window %dx%d\n",
                     "start-up ratio main / empty window", *mainNs / *emptyNs,
                     *mainNs / *emptyNs <= 1.5 ? "met" : "MISSED", bench::formatNs(*mainNs).c_str(),
                     bench::formatNs(*emptyNs).c_str(), g_windowSize.width(), g_windowSize.height());
+    if (mainNs && menuLabelNs)
+        // No target here: in a warm process the fonts are loaded once for all repetitions. The
+        // whole-process figures of measure-startup.sh carry the target.
+        std::printf("  %-44s %10.2f  main %s, one menu and one label %s\n",
+                    "start-up ratio main / one menu, one label", *mainNs / *menuLabelNs,
+                    bench::formatNs(*mainNs).c_str(), bench::formatNs(*menuLabelNs).c_str());
     benchmark::Shutdown();
     return 0;
 }

@@ -5,7 +5,7 @@ set -euo pipefail
 
 build_pkgs=(cmake g++ make qt6-base-dev qt6-multimedia-dev libcups2-dev fonts-liberation
             libgtest-dev libgmock-dev libbenchmark-dev xdg-utils)
-test_pkgs=(clang clang-format libclang-rt-14-dev time xvfb xdotool openbox imagemagick
+test_pkgs=(clang clang-format libclang-rt-14-dev time xvfb xdotool libxdamage-dev openbox imagemagick
            pulseaudio pulseaudio-utils sox cups printer-driver-cups-pdf poppler-utils
            dpkg-dev file desktop-file-utils appstream man-db)
 # make package: dpkg-shlibdeps works out the package's dependencies; CPack finds binaries with file.

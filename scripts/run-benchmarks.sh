@@ -8,13 +8,13 @@
 #                           and a new plan through the window with their repaint (offscreen)
 #   quillmark_bench_assets  decoding each of the window's pictures
 #   measure-hear-cpu.sh     processor use during a 12.6 s Hear Spell sequence
-#   measure-startup.sh      whole-process time to the window and peak memory under Xvfb
-#                           (skipped when Xvfb or xdotool is missing)
+#   measure-startup.sh      whole-process time to the window and to its first paint, and peak
+#                           memory, under Xvfb (skipped when Xvfb or xdotool is missing)
 # A missed target is reported, not treated as a failure: the figures depend on the machine.
 #
 # Usage: scripts/run-benchmarks.sh [BUILD_DIR]        (default: build)
 # Environment: BENCH_REPETITIONS (default 10), BENCH_MIN_TIME seconds per repetition (0.5),
-#              STARTUP_RUNS (7).
+#              STARTUP_RUNS (21).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
@@ -61,7 +61,7 @@ scripts/measure-hear-cpu.sh "$build"
 echo
 echo "== Whole-process start-up"
 if command -v Xvfb >/dev/null && command -v xdotool >/dev/null && [ -x "$build/bench/quillmark_window_timer" ]; then
-    scripts/measure-startup.sh "$build" "${STARTUP_RUNS:-7}"
+    scripts/measure-startup.sh "$build" "${STARTUP_RUNS:-21}"
 else
     echo "skipped: needs Xvfb, xdotool and the X11 development files (install xvfb xdotool)"
 fi

@@ -251,6 +251,26 @@ TEST_F(WindowTest, UndoStepByStepBackToLevelZero)
     EXPECT_EQ(text("CurrentLevel"), "0");
 }
 
+TEST_F(WindowTest, UndoGivesTheKeyboardBackToTheStepsList)
+{
+    // Undo into the list that is selected already still moves the focus to its option button,
+    // so that Enter researches again instead of acting on the experience box.
+    open();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(text("CurrentLevel"), "2");
+    infobox()->setFocus();
+    QTest::keyClick(infobox(), Qt::Key_Down);
+    EXPECT_EQ(infobox()->currentText(), "4,500 Exp to lvl");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(text("CurrentLevel"), "1");
+    EXPECT_EQ(QApplication::focusWidget(), check(1));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(text("CurrentLevel"), "2");
+    EXPECT_EQ(infobox()->currentText(), "4,500 Exp to lvl");
+}
+
 TEST_F(WindowTest, KeyboardShortcutsAndDisabledItems)
 {
     open();
@@ -381,6 +401,27 @@ TEST_F(WindowTest, ExperienceBoxKeepsTheChosenLine)
     infobox()->showPopup();
     infobox()->hidePopup();
     EXPECT_EQ(sound.paths().size(), 1);
+}
+
+TEST_F(WindowTest, FontWeightsOfTheControls)
+{
+    open();
+    struct Case {
+        const char *name;
+        qreal points;
+        bool bold;
+    } cases[] = {
+        {"CurrentLevel", 19.5, true}, {"Profession", 18, true},     {"SpellLists", 9.75, true},
+        {"Known", 9.75, true},        {"List1", 9.75, true},        {"Known3", 9.75, true},
+        {"Infobox", 8.25, true},      {"SB1Spell1(2)", 8.25, true}, {"SB4Req1(5)", 8.25, true},
+        {"Helper", 8.25, false},
+    };
+    for (const Case &c : cases) {
+        const QFont font = get(QLatin1String(c.name))->font();
+        EXPECT_EQ(font.bold(), c.bold) << c.name;
+        EXPECT_EQ(font.pointSizeF(), c.points) << c.name;
+        EXPECT_EQ(QFontInfo(font).family(), QFontInfo(QFont("Arial")).family()) << c.name;
+    }
 }
 
 TEST_F(WindowTest, HelpLineFollowsTheMouse)
