@@ -1,12 +1,17 @@
 #include "app/main_window.h"
 
 #include "app/dialogs.h"
+#include "app/plan_picture.h"
 #include "app/plan_view.h"
+#include "app/reach_dialog.h"
+#include "app/steps_window.h"
 #include "io/cp1252.h"
 #include "io/game_dir.h"
 #include "io/hear_spell.h"
 #include "io/launcher.h"
+#include "io/locations.h"
 #include "io/plan_file.h"
+#include "io/plan_reader.h"
 #include "io/printing.h"
 #include "io/sound.h"
 #include "io/web_sites.h"
@@ -15,9 +20,13 @@
 #include <QAction>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLayout>
 #include <QMenuBar>
+#include <QSaveFile>
+#include <QScreen>
 #include <array>
 #include <utility>
 
@@ -119,6 +128,12 @@ void MainWindow::buildMenus()
         {"FileNew", "&New", {}, true, nullptr, fileNew},
         {"FileSave", "&Save", {}, true, &MainWindow::FileSave_Click, nullptr},
         {"FilePrint", "&Print", {}, true, &MainWindow::FilePrint_Click, nullptr},
+        {"FileSavePicture",
+         "Save P&icture...",
+         {},
+         true,
+         &MainWindow::FileSavePicture_Click,
+         nullptr},
         {"FileSep1", "-", {}, true, nullptr, nullptr},
         {"FileExit", "E&xit", Qt::CTRL | Qt::Key_Q, true, &MainWindow::FileExit_Click, nullptr},
         {nullptr, nullptr, {}, false, nullptr, nullptr},
@@ -136,6 +151,15 @@ void MainWindow::buildMenus()
         {"EditSep1", "-", {}, true, nullptr, nullptr},
         {"EditCopyPlan", "&Copy Plan", Qt::CTRL | Qt::Key_C, true, &MainWindow::EditCopyPlan_Click,
          nullptr},
+        {nullptr, nullptr, {}, false, nullptr, nullptr},
+    };
+    static const Item planMenu[] = {
+        {"PlanSteps", "&Steps...", Qt::CTRL | Qt::Key_T, true, &MainWindow::PlanSteps_Click,
+         nullptr},
+        {"PlanCompare", "&Compare With...", {}, true, &MainWindow::PlanCompare_Click, nullptr},
+        {"PlanReach", "&Reach Spells...", {}, true, &MainWindow::PlanReach_Click, nullptr},
+        {"PlanSep1", "-", {}, true, nullptr, nullptr},
+        {"PlanCopyPicture", "Copy &Picture", {}, true, &MainWindow::PlanCopyPicture_Click, nullptr},
         {nullptr, nullptr, {}, false, nullptr, nullptr},
     };
     static const Item guides[] = {
@@ -200,6 +224,7 @@ void MainWindow::buildMenus()
     static const Item top[] = {
         {"File", "&File", {}, true, nullptr, file},
         {"Edit", "&Edit", {}, true, nullptr, edit},
+        {"Plan", "&Plan", {}, true, nullptr, planMenu},
         {"Information", "&Information", {}, true, nullptr, information},
         {"help", "Help", {}, true, nullptr, help},
         {nullptr, nullptr, {}, false, nullptr, nullptr},
@@ -472,6 +497,13 @@ void MainWindow::EditResearchList_Click() { Research_MouseUp(); }
 
 void MainWindow::EditUndo_Click()
 {
+    if (m_history.nextUndo() == PlanHistory::Change::Edit) {
+        m_history.undo();
+        showWholePlan();
+        playClick();
+        planUpdated();
+        return;
+    }
     const UndoOutcome out = m_history.undo();
     if (out.slot == 0)
         return;
@@ -491,6 +523,13 @@ void MainWindow::EditUndo_Click()
 
 void MainWindow::EditRedo_Click()
 {
+    if (m_history.nextRedo() == PlanHistory::Change::Edit) {
+        m_history.redo();
+        showWholePlan();
+        playClick();
+        planUpdated();
+        return;
+    }
     const int slot = m_history.redoSlot();
     if (slot == 0)
         return;
@@ -596,5 +635,118 @@ void MainWindow::HelpAbout_Click() { m_reference.about(); }
 void MainWindow::Notes_Click() { m_reference.note(); }
 void MainWindow::ms2_Click() { m_reference.sequel(); }
 void MainWindow::nextver_Click() { m_reference.nextVersion(); }
+
+// ---------------------------------------------------------------------------------------------
+// The whole plan: the steps window, comparison, the spell planner and the picture
+
+StepsWindow *MainWindow::showSteps()
+{
+    if (!m_steps) {
+        m_steps = new StepsWindow(this);
+        m_steps->setPlan(plan());
+        connect(this, &MainWindow::planChanged, m_steps, [this] { m_steps->setPlan(plan()); });
+        connect(m_steps, &StepsWindow::planEdited, this, &MainWindow::commitEdit);
+        // Beside this window: to its right where the screen has room, else to its left.
+        const QRect frame = frameGeometry();
+        const QRect screen = this->screen() ? this->screen()->availableGeometry() : QRect();
+        QPoint at(frame.right() + 8, frame.top());
+        if (screen.isValid() && at.x() + m_steps->width() > screen.right())
+            at.setX(std::max(screen.left(), frame.left() - 8 - m_steps->width()));
+        m_steps->move(at);
+    }
+    m_steps->show();
+    m_steps->raise();
+    m_steps->activateWindow();
+    return m_steps;
+}
+
+void MainWindow::PlanSteps_Click() { showSteps(); }
+
+void MainWindow::PlanCompare_Click()
+{
+    const std::optional<int> source = dialogs::choose(
+        this,
+        QStringLiteral("Compare this plan with a saved plan file, or with the plan on the "
+                       "clipboard?"),
+        {QStringLiteral("A Plan &File..."), QStringLiteral("The &Clipboard")});
+    if (!source)
+        return;
+    PlanRead read;
+    QString name;
+    if (*source == 0) {
+        const std::optional<QString> path = dialogs::pickFileToOpen(
+            this, QStringLiteral("Compare With"), plansFolder(m_save.programDir()),
+            QStringLiteral("Plans (*.txt)"));
+        if (!path)
+            return;
+        read = readPlanFile(*path);
+        name = QFileInfo(*path).fileName();
+    } else {
+        read = readPlanFromClipboardText(QGuiApplication::clipboard()->text());
+        name = read.name.trimmed().isEmpty() ? QStringLiteral("Clipboard") : read.name.trimmed();
+    }
+    if (!read.ok()) {
+        dialogs::information(this, read.error);
+        return;
+    }
+    showSteps()->setComparison(read.plan, name);
+}
+
+void MainWindow::PlanReach_Click()
+{
+    ReachDialog dialog(plan(), this);
+    dialog.exec();
+    if (dialog.appliedPlan())
+        commitEdit(*dialog.appliedPlan());
+}
+
+QImage MainWindow::picture() const { return planPicture(m_view, plan()); }
+
+void MainWindow::PlanCopyPicture_Click() { QGuiApplication::clipboard()->setImage(picture()); }
+
+void MainWindow::FileSavePicture_Click()
+{
+    // The plan's name proposed as the file name; a separator in it would name another folder.
+    QString fileName = planName() + QStringLiteral(".png");
+    fileName.replace(QLatin1Char('/'), QLatin1Char('_'))
+        .replace(QLatin1Char('\\'), QLatin1Char('_'));
+    const std::optional<QString> path =
+        dialogs::pickFileToSave(this, QStringLiteral("Save Picture"),
+                                QDir(plansFolder(m_save.programDir())).filePath(fileName),
+                                QStringLiteral("Pictures (*.png)"), QStringLiteral("png"));
+    if (!path)
+        return;
+    // All of the picture or nothing: a file of that name stays as it was when anything fails.
+    QSaveFile file(*path);
+    const bool saved =
+        file.open(QIODevice::WriteOnly) && picture().save(&file, "PNG") && file.commit();
+    if (!saved)
+        dialogs::information(this, QStringLiteral("The picture could not be saved as %1 (%2).")
+                                       .arg(QDir::toNativeSeparators(*path), file.errorString()));
+}
+
+void MainWindow::commitEdit(const PlanState &edited)
+{
+    if (!m_history.commit(edited))
+        return;
+    playClick();
+    showWholePlan();
+    m_stepExpLine.resize(std::size_t(plan().level) + 1, m_view->experienceLine());
+    planUpdated();
+}
+
+void MainWindow::showWholePlan()
+{
+    m_view->draw(plan());
+    const int slot = plan().selected;
+    if (spellList(plan().profession, slot)) {
+        m_view->focusList(slot);
+        displayList(plan().profession, slot);
+    }
+    if (plan().level > 0)
+        Exp();
+    else
+        m_view->resetExperience(newPlanExperience());
+}
 
 } // namespace quillmark

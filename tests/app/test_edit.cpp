@@ -22,60 +22,6 @@ QString clipboardText() { return QGuiApplication::clipboard()->text(); }
 
 class EditTest : public WindowTest {
 protected:
-    // Everything the form shows, one line per control, the research record below it, and where
-    // the keyboard focus is. Boxes not on show keep whatever list was last written into them.
-    QStringList look() const
-    {
-        QStringList out;
-        for (QWidget *w : window->centralWidget()->findChildren<QWidget *>()) {
-            const bool record = w->objectName() == "Recorder" ||
-                                w->objectName().startsWith(QLatin1String("Spellgot"));
-            if (w->objectName().startsWith(QLatin1String("qt_")) ||
-                (!w->isVisibleTo(window.get()) && !record))
-                continue;
-            QString line = w->objectName() + QLatin1Char(' ') +
-                           QStringLiteral("%1,%2 %3x%4 ")
-                               .arg(w->x())
-                               .arg(w->y())
-                               .arg(w->width())
-                               .arg(w->height()) +
-                           colour(w).name();
-            if (auto *l = qobject_cast<QLabel *>(w))
-                line += " \"" + l->text() + '"';
-            if (auto *r = qobject_cast<QRadioButton *>(w))
-                line += r->isChecked() ? " checked" : " clear";
-            if (auto *list = qobject_cast<QListWidget *>(w))
-                for (int i = 0; i < list->count(); ++i)
-                    line += " [" + list->item(i)->text() + ']';
-            if (auto *box = qobject_cast<QComboBox *>(w)) {
-                for (int i = 0; i < box->count(); ++i)
-                    line += " [" + box->itemText(i) + ']';
-                line += QStringLiteral(" at %1").arg(box->currentIndex());
-            }
-            out << line;
-        }
-        QWidget *focus = window->focusWidget();
-        out << "focus " + (focus ? focus->objectName() : QString());
-        return out;
-    }
-    // The lines of two looks that differ, "" when they are the same.
-    static std::string difference(const QStringList &now, const QStringList &expected)
-    {
-        std::string out;
-        for (qsizetype i = 0; i < std::max(now.size(), expected.size()); ++i) {
-            const QString a = now.value(i), b = expected.value(i);
-            if (a != b)
-                out += "\n  now:      " + a.toStdString() + "\n  expected: " + b.toStdString();
-        }
-        return out;
-    }
-    void researchSlots(std::initializer_list<int> lists)
-    {
-        for (int slot : lists) {
-            click(label(QStringLiteral("List%1").arg(slot)));
-            research();
-        }
-    }
     bool redoEnabled() const { return action("EditRedo")->isEnabled(); }
 };
 

@@ -282,7 +282,7 @@ TEST_F(WindowTest, MenuTreeCaptionsAndShortcuts)
     QStringList top;
     for (QAction *a : window->menuBar()->actions())
         top << a->text();
-    EXPECT_EQ(top, (QStringList{"&File", "&Edit", "&Information", "Help"}));
+    EXPECT_EQ(top, (QStringList{"&File", "&Edit", "&Plan", "&Information", "Help"}));
     struct Item {
         const char *name, *caption, *shortcut;
     } items[] = {
@@ -293,9 +293,14 @@ TEST_F(WindowTest, MenuTreeCaptionsAndShortcuts)
         {"FileNewArcanist", "Arcanist", "F4"},
         {"FileSave", "&Save", ""},
         {"FilePrint", "&Print", ""},
+        {"FileSavePicture", "Save P&icture...", ""},
         {"FileExit", "E&xit", "Ctrl+Q"},
         {"EditUndo", "&Undo", "Ctrl+Z"},
         {"EditResearchList", "Research List", ""},
+        {"PlanSteps", "&Steps...", "Ctrl+T"},
+        {"PlanCompare", "&Compare With...", ""},
+        {"PlanReach", "&Reach Spells...", ""},
+        {"PlanCopyPicture", "Copy &Picture", ""},
         {"InfoProfession", "&Profession", "Ctrl+P"},
         {"infolist", "Spell &List", "Ctrl+L"},
         {"InfoListen", "&Hear Spell", "Ctrl+H"},

@@ -15,8 +15,10 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
+#include <string>
 
 // A fresh window for every test, on a Wine prefix of its own (empty unless the test writes an
 // engagego.ini into it) and a program folder of its own (where plans are saved), with every
@@ -117,7 +119,62 @@ protected:
         QApplication::sendEvent(w, &move);
     }
     void research() { click(label(QStringLiteral("Research"))); }
+    // Each list chosen by a click on its name, then researched.
+    void researchSlots(std::initializer_list<int> lists)
+    {
+        for (int slot : lists) {
+            click(label(QStringLiteral("List%1").arg(slot)));
+            research();
+        }
+    }
 
+    // Everything the form shows, one line per control, the research record below it, and where
+    // the keyboard focus is. Boxes not on show keep whatever list was last written into them.
+    QStringList look() const
+    {
+        QStringList out;
+        for (QWidget *w : window->centralWidget()->findChildren<QWidget *>()) {
+            const bool record = w->objectName() == "Recorder" ||
+                                w->objectName().startsWith(QLatin1String("Spellgot"));
+            if (w->objectName().startsWith(QLatin1String("qt_")) ||
+                (!w->isVisibleTo(window.get()) && !record))
+                continue;
+            QString line = w->objectName() + QLatin1Char(' ') +
+                           QStringLiteral("%1,%2 %3x%4 ")
+                               .arg(w->x())
+                               .arg(w->y())
+                               .arg(w->width())
+                               .arg(w->height()) +
+                           colour(w).name();
+            if (auto *l = qobject_cast<QLabel *>(w))
+                line += " \"" + l->text() + '"';
+            if (auto *r = qobject_cast<QRadioButton *>(w))
+                line += r->isChecked() ? " checked" : " clear";
+            if (auto *list = qobject_cast<QListWidget *>(w))
+                for (int i = 0; i < list->count(); ++i)
+                    line += " [" + list->item(i)->text() + ']';
+            if (auto *box = qobject_cast<QComboBox *>(w)) {
+                for (int i = 0; i < box->count(); ++i)
+                    line += " [" + box->itemText(i) + ']';
+                line += QStringLiteral(" at %1").arg(box->currentIndex());
+            }
+            out << line;
+        }
+        QWidget *focus = window->focusWidget();
+        out << "focus " + (focus ? focus->objectName() : QString());
+        return out;
+    }
+    // The lines of two looks that differ, "" when they are the same.
+    static std::string difference(const QStringList &now, const QStringList &expected)
+    {
+        std::string out;
+        for (qsizetype i = 0; i < std::max(now.size(), expected.size()); ++i) {
+            const QString a = now.value(i), b = expected.value(i);
+            if (a != b)
+                out += "\n  now:      " + a.toStdString() + "\n  expected: " + b.toStdString();
+        }
+        return out;
+    }
     static inline const QColor gray{128, 128, 128};
     static inline const QColor green{0, 128, 0};
     static inline const QColor darkRed{192, 0, 0};
