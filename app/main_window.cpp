@@ -643,21 +643,32 @@ StepsWindow *MainWindow::showSteps()
 {
     if (!m_steps) {
         m_steps = new StepsWindow(this);
+        // Undo and Redo work from the steps window as well.
+        m_steps->addActions({action("EditUndo"), m_redo});
         m_steps->setPlan(plan());
         connect(this, &MainWindow::planChanged, m_steps, [this] { m_steps->setPlan(plan()); });
         connect(m_steps, &StepsWindow::planEdited, this, &MainWindow::commitEdit);
-        // Beside this window: to its right where the screen has room, else to its left.
-        const QRect frame = frameGeometry();
-        const QRect screen = this->screen() ? this->screen()->availableGeometry() : QRect();
-        QPoint at(frame.right() + 8, frame.top());
-        if (screen.isValid() && at.x() + m_steps->width() > screen.right())
-            at.setX(std::max(screen.left(), frame.left() - 8 - m_steps->width()));
-        m_steps->move(at);
+        placeBeside(m_steps);
     }
     m_steps->show();
     m_steps->raise();
     m_steps->activateWindow();
     return m_steps;
+}
+
+void MainWindow::placeBeside(QWidget *window) const
+{
+    // To the right of this window where the screen has room, else to its left, else as far
+    // right as the screen allows, so that as much of the plan as can be stays in sight.
+    const QRect frame = frameGeometry();
+    const QRect screen = this->screen() ? this->screen()->availableGeometry() : QRect();
+    const int width = window->frameGeometry().width();
+    const int right = frame.right() + 8;
+    const int left = frame.left() - 8 - width;
+    int x = right;
+    if (screen.isValid() && right + width > screen.right() + 1)
+        x = left >= screen.left() ? left : std::max(screen.left(), screen.right() + 1 - width);
+    window->move(x, frame.top());
 }
 
 void MainWindow::PlanSteps_Click() { showSteps(); }
@@ -689,12 +700,18 @@ void MainWindow::PlanCompare_Click()
         dialogs::information(this, read.error);
         return;
     }
-    showSteps()->setComparison(read.plan, name);
+    StepsWindow *steps = showSteps();
+    steps->setComparison(read.plan, name);
+    // Two plans side by side take a wider window; it moves only if it now covers this one.
+    if (steps->frameGeometry().intersects(frameGeometry()))
+        placeBeside(steps);
 }
 
 void MainWindow::PlanReach_Click()
 {
     ReachDialog dialog(plan(), this);
+    dialog.adjustSize();
+    placeBeside(&dialog);
     dialog.exec();
     if (dialog.appliedPlan())
         commitEdit(*dialog.appliedPlan());

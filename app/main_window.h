@@ -178,6 +178,7 @@ private:
     void FileSavePicture_Click();
     // The steps window, made on first use, on show beside this window.
     StepsWindow *showSteps();
+    void placeBeside(QWidget *window) const;
     // An edit of the whole plan as one history entry, put in place and drawn.
     void commitEdit(const PlanState &edited);
     // Draws a whole plan that the history put in place (an edit, its undo or redo) as researching
