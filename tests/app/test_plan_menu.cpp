@@ -179,6 +179,15 @@ TEST_F(PlanMenuTest, StepsWindowFollowsResearchUndoRedoAndNewPlans)
     }
     EXPECT_EQ(stepsTable()->item(1, 1)->text(), "Arcane Protection");
 
+    // Undo and Redo keys work in the steps window too.
+    steps()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == steps(); }));
+    QTest::keyClick(steps(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(window->plan().level, 1);
+    EXPECT_EQ(stepsTable()->rowCount(), 1);
+    QTest::keyClick(steps(), Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(stepsTable()->rowCount(), 2);
+
     // Closed, it keeps following, and opens on the plan as it is.
     steps()->close();
     researchSlots({1});
