@@ -4,10 +4,12 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScreen>
 #include <algorithm>
 #include <deque>
@@ -23,6 +25,8 @@ struct Seam {
     std::deque<std::optional<QString>> texts;
     std::deque<std::optional<QString>> openFiles;
     bool showFileDialogs = false;
+    std::deque<std::optional<int>> choices;
+    std::deque<std::optional<QString>> pickedFiles;
     std::vector<Shown> shown;
 };
 
@@ -169,6 +173,38 @@ Answer nextAnswer(Answer fallback)
     return a;
 }
 
+template <typename T> std::optional<T> nextQueued(std::deque<std::optional<T>> &queue)
+{
+    std::optional<T> next;
+    if (!queue.empty()) {
+        next.swap(queue.front());
+        queue.pop_front();
+    }
+    return next;
+}
+
+std::optional<QString> pickedFile(QWidget *parent, QFileDialog::AcceptMode mode,
+                                  const QString &caption, const QString &start,
+                                  const QString &filter, const QString &suffix)
+{
+    if (seam().enabled) {
+        Seam &s = seam();
+        s.shown.push_back({Shown::PickFile, caption, filter, QMessageBox::NoIcon, {}, start, {}});
+        return nextQueued(s.pickedFiles);
+    }
+    const bool save = mode == QFileDialog::AcceptSave;
+    // A file to save is proposed in its folder, its name ready to be typed over.
+    QFileDialog dialog(parent, caption, save ? QFileInfo(start).absolutePath() : start, filter);
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setDefaultSuffix(suffix);
+    if (save)
+        dialog.selectFile(QFileInfo(start).fileName());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().front();
+}
+
 } // namespace
 
 void information(QWidget *parent, const QString &text)
@@ -252,6 +288,52 @@ std::optional<QString> getOpenFileName(QWidget *parent, const QString &title, co
     return dialog.selectedFiles().constFirst();
 }
 
+std::optional<int> choose(QWidget *parent, const QString &text, const QStringList &choices)
+{
+    if (seam().enabled) {
+        Seam &s = seam();
+        s.shown.push_back({Shown::Choice,
+                           kTitle,
+                           text,
+                           QMessageBox::Question,
+                           QMessageBox::Cancel,
+                           {},
+                           {},
+                           {},
+                           choices});
+        const std::optional<int> choice = nextQueued(s.choices);
+        if (choice && (*choice < 0 || *choice >= choices.size()))
+            return std::nullopt;
+        return choice;
+    }
+    QMessageBox box(QMessageBox::Question, kTitle, forDisplay(text), QMessageBox::NoButton, parent);
+    std::vector<QAbstractButton *> buttons;
+    for (const QString &choice : choices)
+        buttons.push_back(box.addButton(choice, QMessageBox::AcceptRole));
+    box.addButton(QMessageBox::Cancel);
+    box.setEscapeButton(QMessageBox::Cancel);
+    if (!buttons.empty())
+        box.setDefaultButton(static_cast<QPushButton *>(buttons.front()));
+    box.exec();
+    const auto chosen = std::find(buttons.begin(), buttons.end(), box.clickedButton());
+    if (chosen == buttons.end())
+        return std::nullopt;
+    return int(chosen - buttons.begin());
+}
+
+std::optional<QString> pickFileToOpen(QWidget *parent, const QString &caption,
+                                      const QString &folder, const QString &filter)
+{
+    return pickedFile(parent, QFileDialog::AcceptOpen, caption, folder, filter, {});
+}
+
+std::optional<QString> pickFileToSave(QWidget *parent, const QString &caption,
+                                      const QString &proposedPath, const QString &filter,
+                                      const QString &suffix)
+{
+    return pickedFile(parent, QFileDialog::AcceptSave, caption, proposedPath, filter, suffix);
+}
+
 TestSeam::TestSeam()
 {
     clear();
@@ -273,6 +355,11 @@ void TestSeam::queueOpenFile(std::optional<QString> path)
     seam().openFiles.push_back(std::move(path));
 }
 void TestSeam::showFileDialogs(bool show) { seam().showFileDialogs = show; }
+void TestSeam::queueChoice(std::optional<int> choice) { seam().choices.push_back(choice); }
+void TestSeam::queuePickedFile(std::optional<QString> path)
+{
+    seam().pickedFiles.push_back(std::move(path));
+}
 const std::vector<Shown> &TestSeam::shown() const { return seam().shown; }
 
 std::vector<QString> TestSeam::texts() const
@@ -288,6 +375,8 @@ void TestSeam::clear()
     seam().answers.clear();
     seam().texts.clear();
     seam().openFiles.clear();
+    seam().choices.clear();
+    seam().pickedFiles.clear();
     seam().shown.clear();
 }
 

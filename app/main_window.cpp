@@ -1,7 +1,10 @@
 #include "app/main_window.h"
 
 #include "app/dialogs.h"
+#include "app/plan_picture.h"
 #include "app/plan_view.h"
+#include "app/reach_dialog.h"
+#include "app/steps_window.h"
 #include "io/cp1252.h"
 #include "io/game_dir.h"
 #include "io/hear_spell.h"
@@ -23,6 +26,8 @@
 #include <QGuiApplication>
 #include <QLayout>
 #include <QMenuBar>
+#include <QSaveFile>
+#include <QScreen>
 #include <array>
 #include <utility>
 
@@ -128,6 +133,12 @@ void MainWindow::buildMenus()
         {"FileOpen", "&Open...", Qt::CTRL | Qt::Key_O, true, &MainWindow::FileOpen_Click, nullptr},
         {"FileSave", "&Save", {}, true, &MainWindow::FileSave_Click, nullptr},
         {"FilePrint", "&Print", {}, true, &MainWindow::FilePrint_Click, nullptr},
+        {"FileSavePicture",
+         "Save P&icture...",
+         {},
+         true,
+         &MainWindow::FileSavePicture_Click,
+         nullptr},
         {"FileSep1", "-", {}, true, nullptr, nullptr},
         {"FileExit", "E&xit", Qt::CTRL | Qt::Key_Q, true, &MainWindow::FileExit_Click, nullptr},
         {nullptr, nullptr, {}, false, nullptr, nullptr},
@@ -147,6 +158,15 @@ void MainWindow::buildMenus()
          nullptr},
         {"EditPastePlan", "&Paste Plan", Qt::CTRL | Qt::SHIFT | Qt::Key_V, true,
          &MainWindow::EditPastePlan_Click, nullptr},
+        {nullptr, nullptr, {}, false, nullptr, nullptr},
+    };
+    static const Item planMenu[] = {
+        {"PlanSteps", "&Steps...", Qt::CTRL | Qt::Key_T, true, &MainWindow::PlanSteps_Click,
+         nullptr},
+        {"PlanCompare", "&Compare With...", {}, true, &MainWindow::PlanCompare_Click, nullptr},
+        {"PlanReach", "&Reach Spells...", {}, true, &MainWindow::PlanReach_Click, nullptr},
+        {"PlanSep1", "-", {}, true, nullptr, nullptr},
+        {"PlanCopyPicture", "Copy &Picture", {}, true, &MainWindow::PlanCopyPicture_Click, nullptr},
         {nullptr, nullptr, {}, false, nullptr, nullptr},
     };
     static const Item guides[] = {
@@ -211,6 +231,7 @@ void MainWindow::buildMenus()
     static const Item top[] = {
         {"File", "&File", {}, true, nullptr, file},
         {"Edit", "&Edit", {}, true, nullptr, edit},
+        {"Plan", "&Plan", {}, true, nullptr, planMenu},
         {"Information", "&Information", {}, true, nullptr, information},
         {"help", "Help", {}, true, nullptr, help},
         {nullptr, nullptr, {}, false, nullptr, nullptr},
@@ -488,6 +509,13 @@ void MainWindow::EditResearchList_Click() { Research_MouseUp(); }
 
 void MainWindow::EditUndo_Click()
 {
+    if (m_history.nextUndo() == PlanHistory::Change::Edit) {
+        m_history.undo();
+        showWholePlan();
+        playClick();
+        planUpdated();
+        return;
+    }
     const UndoOutcome out = m_history.undo();
     if (out.slot == 0)
         return;
@@ -507,6 +535,13 @@ void MainWindow::EditUndo_Click()
 
 void MainWindow::EditRedo_Click()
 {
+    if (m_history.nextRedo() == PlanHistory::Change::Edit) {
+        m_history.redo();
+        showWholePlan();
+        playClick();
+        planUpdated();
+        return;
+    }
     const int slot = m_history.redoSlot();
     if (slot == 0)
         return;
@@ -670,5 +705,133 @@ void MainWindow::HelpAbout_Click() { m_reference.about(); }
 void MainWindow::Notes_Click() { m_reference.note(); }
 void MainWindow::ms2_Click() { m_reference.sequel(); }
 void MainWindow::nextver_Click() { m_reference.nextVersion(); }
+
+// ---------------------------------------------------------------------------------------------
+// The whole plan: the steps window, comparison, the spell planner and the picture
+
+StepsWindow *MainWindow::showSteps()
+{
+    if (!m_steps) {
+        m_steps = new StepsWindow(this);
+        // Undo and Redo work from the steps window as well.
+        m_steps->addActions({action("EditUndo"), m_redo});
+        m_steps->setPlan(plan());
+        connect(this, &MainWindow::planChanged, m_steps, [this] { m_steps->setPlan(plan()); });
+        connect(m_steps, &StepsWindow::planEdited, this, &MainWindow::commitEdit);
+        placeBeside(m_steps);
+    }
+    m_steps->show();
+    m_steps->raise();
+    m_steps->activateWindow();
+    return m_steps;
+}
+
+void MainWindow::placeBeside(QWidget *window) const
+{
+    // To the right of this window where the screen has room, else to its left, else as far
+    // right as the screen allows, so that as much of the plan as can be stays in sight.
+    const QRect frame = frameGeometry();
+    const QRect screen = this->screen() ? this->screen()->availableGeometry() : QRect();
+    const int width = window->frameGeometry().width();
+    const int right = frame.right() + 8;
+    const int left = frame.left() - 8 - width;
+    int x = right;
+    if (screen.isValid() && right + width > screen.right() + 1)
+        x = left >= screen.left() ? left : std::max(screen.left(), screen.right() + 1 - width);
+    window->move(x, frame.top());
+}
+
+void MainWindow::PlanSteps_Click() { showSteps(); }
+
+void MainWindow::PlanCompare_Click()
+{
+    const std::optional<int> source = dialogs::choose(
+        this,
+        QStringLiteral("Compare this plan with a saved plan file, or with the plan on the "
+                       "clipboard?"),
+        {QStringLiteral("A Plan &File..."), QStringLiteral("The &Clipboard")});
+    if (!source)
+        return;
+    PlanRead read;
+    QString name;
+    if (*source == 0) {
+        const std::optional<QString> path = dialogs::pickFileToOpen(
+            this, QStringLiteral("Compare With"), plansFolder(), QStringLiteral("Plans (*.txt)"));
+        if (!path)
+            return;
+        read = readPlanFile(*path);
+        name = QFileInfo(*path).fileName();
+    } else {
+        read = readPlanFromClipboardText(QGuiApplication::clipboard()->text());
+        name = read.name.trimmed().isEmpty() ? QStringLiteral("Clipboard") : read.name.trimmed();
+    }
+    if (!read.ok()) {
+        dialogs::information(this, read.error);
+        return;
+    }
+    StepsWindow *steps = showSteps();
+    steps->setComparison(read.plan, name);
+    // Two plans side by side take a wider window; it moves only if it now covers this one.
+    if (steps->frameGeometry().intersects(frameGeometry()))
+        placeBeside(steps);
+}
+
+void MainWindow::PlanReach_Click()
+{
+    ReachDialog dialog(plan(), this);
+    dialog.adjustSize();
+    placeBeside(&dialog);
+    dialog.exec();
+    if (dialog.appliedPlan())
+        commitEdit(*dialog.appliedPlan());
+}
+
+QImage MainWindow::picture() const { return planPicture(m_view, plan()); }
+
+void MainWindow::PlanCopyPicture_Click() { QGuiApplication::clipboard()->setImage(picture()); }
+
+void MainWindow::FileSavePicture_Click()
+{
+    // The plan's name proposed as the file name; a separator in it would name another folder.
+    QString fileName = planName() + QStringLiteral(".png");
+    fileName.replace(QLatin1Char('/'), QLatin1Char('_'))
+        .replace(QLatin1Char('\\'), QLatin1Char('_'));
+    const std::optional<QString> path = dialogs::pickFileToSave(
+        this, QStringLiteral("Save Picture"), QDir(plansFolder()).filePath(fileName),
+        QStringLiteral("Pictures (*.png)"), QStringLiteral("png"));
+    if (!path)
+        return;
+    // All of the picture or nothing: a file of that name stays as it was when anything fails.
+    QSaveFile file(*path);
+    const bool saved =
+        file.open(QIODevice::WriteOnly) && picture().save(&file, "PNG") && file.commit();
+    if (!saved)
+        dialogs::information(this, QStringLiteral("The picture could not be saved as %1 (%2).")
+                                       .arg(QDir::toNativeSeparators(*path), file.errorString()));
+}
+
+void MainWindow::commitEdit(const PlanState &edited)
+{
+    if (!m_history.commit(edited))
+        return;
+    playClick();
+    showWholePlan();
+    m_stepExpLine.resize(std::size_t(plan().level) + 1, m_view->experienceLine());
+    planUpdated();
+}
+
+void MainWindow::showWholePlan()
+{
+    m_view->draw(plan());
+    const int slot = plan().selected;
+    if (spellList(plan().profession, slot)) {
+        m_view->focusList(slot);
+        displayList(plan().profession, slot);
+    }
+    if (plan().level > 0)
+        Exp();
+    else
+        m_view->resetExperience(newPlanExperience());
+}
 
 } // namespace quillmark

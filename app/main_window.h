@@ -4,6 +4,7 @@
 #include "app/save_workflow.h"
 #include "plan/history.h"
 
+#include <QImage>
 #include <QMainWindow>
 #include <QString>
 #include <memory>
@@ -17,6 +18,7 @@ class HearSpellPlayer;
 class PlanView;
 class SoundPlayer;
 struct PlanRead;
+class StepsWindow;
 
 // What the window needs from outside it.
 struct WindowSettings {
@@ -183,6 +185,22 @@ private:
     void ms2_Click();
     void nextver_Click();
 
+    // ---- The whole plan: the steps window, comparison, the spell planner, the picture ----
+    void PlanSteps_Click();
+    void PlanCompare_Click();
+    void PlanReach_Click();
+    void PlanCopyPicture_Click();
+    void FileSavePicture_Click();
+    // The steps window, made on first use, on show beside this window.
+    StepsWindow *showSteps();
+    void placeBeside(QWidget *window) const;
+    // An edit of the whole plan as one history entry, put in place and drawn.
+    void commitEdit(const PlanState &edited);
+    // Draws a whole plan that the history put in place (an edit, its undo or redo) as researching
+    // its steps by hand leaves the window: its selected list's box, the experience box.
+    void showWholePlan();
+    QImage picture() const;
+
     PlanHistory m_history;
     // The experience box's chosen line as the research step to each level left it, so that redo
     // brings it back too: undoing to level 0 empties the box.
@@ -202,6 +220,7 @@ private:
     QAction *m_redo = nullptr;
     SaveWorkflow m_save;
     ReferenceScreens m_reference;
+    StepsWindow *m_steps = nullptr;
 };
 
 } // namespace quillmark

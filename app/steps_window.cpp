@@ -201,9 +201,18 @@ StepsWindow::StepsWindow(QWidget *parent)
     buildLevelsTab();
     buildSpellsTab();
 
+    m_stopComparing = new QPushButton(QStringLiteral("&Stop Comparing"), this);
+    m_stopComparing->setObjectName(QStringLiteral("StopComparing"));
+    m_stopComparing->setAutoDefault(false);
+    connect(m_stopComparing, &QPushButton::clicked, this, &StepsWindow::clearComparison);
+
+    auto *top = new QHBoxLayout;
+    top->addWidget(m_caption, 1);
+    top->addWidget(m_stopComparing, 0, Qt::AlignTop);
+
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(10, 8, 10, 10);
-    layout->addWidget(m_caption);
+    layout->addLayout(top);
     layout->addWidget(m_tabs, 1);
 
     resize(620, 600);
@@ -353,6 +362,7 @@ void StepsWindow::refresh()
                                             : QStringLiteral("%1 levels differ.").arg(differing));
     }
     m_caption->setText(caption);
+    m_stopComparing->setVisible(m_other.has_value());
     fillLevels();
     fillSpells();
     updateButtons();

@@ -67,6 +67,7 @@ private:
     QString m_otherName;
 
     QLabel *m_caption = nullptr;
+    QPushButton *m_stopComparing = nullptr;
     QTabWidget *m_tabs = nullptr;
     QTableWidget *m_levels = nullptr;
     QTableWidget *m_spells = nullptr;

@@ -302,7 +302,7 @@ TEST_F(WindowTest, MenuTreeCaptionsAndShortcuts)
     QStringList top;
     for (QAction *a : window->menuBar()->actions())
         top << a->text();
-    EXPECT_EQ(top, (QStringList{"&File", "&Edit", "&Information", "Help"}));
+    EXPECT_EQ(top, (QStringList{"&File", "&Edit", "&Plan", "&Information", "Help"}));
     struct Item {
         const char *name, *caption, *shortcut;
     } items[] = {
@@ -314,10 +314,15 @@ TEST_F(WindowTest, MenuTreeCaptionsAndShortcuts)
         {"FileOpen", "&Open...", "Ctrl+O"},
         {"FileSave", "&Save", ""},
         {"FilePrint", "&Print", ""},
+        {"FileSavePicture", "Save P&icture...", ""},
         {"FileExit", "E&xit", "Ctrl+Q"},
         {"EditUndo", "&Undo", "Ctrl+Z"},
         {"EditResearchList", "Research List", ""},
         {"EditPastePlan", "&Paste Plan", "Ctrl+Shift+V"},
+        {"PlanSteps", "&Steps...", "Ctrl+T"},
+        {"PlanCompare", "&Compare With...", ""},
+        {"PlanReach", "&Reach Spells...", ""},
+        {"PlanCopyPicture", "Copy &Picture", ""},
         {"InfoProfession", "&Profession", "Ctrl+P"},
         {"infolist", "Spell &List", "Ctrl+L"},
         {"InfoListen", "&Hear Spell", "Ctrl+H"},

@@ -175,7 +175,6 @@ protected:
             research();
         }
     }
-
     static inline const QColor gray{128, 128, 128};
     static inline const QColor green{0, 128, 0};
     static inline const QColor darkRed{192, 0, 0};
