@@ -1,6 +1,8 @@
 # The two commands of the README:
 #   make run   installs what is missing, builds and starts Quillmark
 #   make test  installs what is missing, builds and runs every test
+#   make package  builds the Debian package build/quillmark_<version>_amd64.deb (see below)
+#   make windows and make test-windows: the Windows release and its tests (at the end)
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
@@ -16,7 +18,10 @@ build: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# Only the program and its sound module: the tests, benchmarks and fuzzers are built by make test.
+run: deps
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
+	cmake --build $(BUILD) -j $(JOBS) --target quillmark quillmark_wave_output
 	$(BUILD)/app/quillmark
 
 test: test-deps
@@ -30,6 +35,16 @@ fuzz: test-deps
 
 clean:
 	rm -rf $(BUILD) build-*
+
+# ---- The Debian package (Linux; cmake/Packaging.cmake) ---------------------------------------
+# Built for /usr, the prefix the installed program looks for its module and documents under.
+.PHONY: package package-deps
+package-deps:
+	scripts/install-deps.sh package
+
+package: package-deps
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr
+	cmake --build $(BUILD) -j $(JOBS) --target package
 
 # Windows, cross-built here with MinGW-w64 and tested under Wine (scripts/windows.sh); the Linux
 # commands above need none of it:

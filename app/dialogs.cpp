@@ -1,7 +1,17 @@
 #include "app/dialogs.h"
 
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QInputDialog>
+#include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <algorithm>
 #include <deque>
 
 namespace quillmark::dialogs {
@@ -13,6 +23,10 @@ struct Seam {
     bool enabled = false;
     std::deque<Answer> answers;
     std::deque<std::optional<QString>> texts;
+    std::deque<std::optional<QString>> openFiles;
+    bool showFileDialogs = false;
+    std::deque<std::optional<int>> choices;
+    std::deque<std::optional<QString>> pickedFiles;
     std::vector<Shown> shown;
 };
 
@@ -29,6 +43,126 @@ QString forDisplay(QString text)
     return text;
 }
 
+std::optional<QString> nextOf(std::deque<std::optional<QString>> &queue)
+{
+    std::optional<QString> next;
+    if (!queue.empty()) {
+        next.swap(queue.front());
+        queue.pop_front();
+    }
+    return next;
+}
+// A message box as the game's own are: text-only buttons, each line of the text on one line of
+// the box as far as the screen allows, and never so narrow that the window manager has to
+// shorten the title.
+class Box : public QMessageBox {
+public:
+    Box(Icon icon, const QString &text, StandardButtons buttons, QWidget *parent)
+        : QMessageBox(icon, kTitle, QString(), buttons, parent)
+    {
+        setTextFormat(Qt::PlainText);
+        setText(forDisplay(text));
+        for (QAbstractButton *button : this->buttons())
+            button->setIcon(QIcon());
+    }
+
+protected:
+    void showEvent(QShowEvent *event) override
+    {
+        QMessageBox::showEvent(event);
+        fit();
+    }
+    bool event(QEvent *event) override
+    {
+        // QMessageBox sizes itself again on every layout request, wrapping at about 500 pixels.
+        const bool handled = QMessageBox::event(event);
+        if (event->type() == QEvent::LayoutRequest)
+            fit();
+        return handled;
+    }
+
+private:
+    void fit()
+    {
+        auto *label = findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+        if (!label || !layout() || !isVisible())
+            return;
+        label->setWordWrap(false);
+        layout()->activate();
+        // What the box needs beside its text: margins, the icon, and at least the buttons.
+        const int unwrapped = layout()->totalMinimumSize().width();
+        const QFontMetrics metrics(label->font());
+        const QStringList lines = label->text().split(QLatin1Char('\n'));
+        int textWidth = 0;
+        for (const QString &line : lines)
+            textWidth = std::max(textWidth, metrics.horizontalAdvance(line));
+        const int beside = std::max(0, unwrapped - textWidth);
+
+        const QScreen *where = screen();
+        const int most = where ? where->availableGeometry().width() - kScreenMargin : unwrapped;
+        // A line of up to kWholeLine characters (a glossary entry, a row of a table) is never
+        // broken while the screen has room for it; a longer one is a paragraph, wrapped at the
+        // usual width rather than stretched across the screen.
+        int widestWhole = 0;
+        bool wrap = false;
+        for (const QString &line : lines) {
+            const int w = metrics.horizontalAdvance(line);
+            if (line.size() <= kWholeLine && w + beside <= most)
+                widestWhole = std::max(widestWhole, w);
+            else
+                wrap = true;
+        }
+        int width = wrap ? std::max(widestWhole + beside, kParagraphWidth) : unwrapped;
+
+        // The title bar holds the window manager's buttons and, usually, a bolder font.
+        QFont titleFont = font();
+        titleFont.setBold(true);
+        width = std::max(width, QFontMetrics(titleFont).horizontalAdvance(windowTitle()) +
+                                    kTitleBarButtons);
+        width = std::min(width, most);
+        label->setWordWrap(wrap);
+        layout()->activate();
+        const int height = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width)
+                                                         : layout()->totalMinimumSize().height();
+        if (size() != QSize(width, height)) {
+            setFixedSize(width, height);
+            // Centred over the window again, and wholly on the screen.
+            const QWidget *over = parentWidget() ? parentWidget()->window() : nullptr;
+            QRect placed(QPoint(), size());
+            placed.moveCenter(over ? over->geometry().center()
+                                   : (where ? where->availableGeometry().center() : pos()));
+            if (where) {
+                const QRect area = where->availableGeometry();
+                placed.moveLeft(std::max(area.left(),
+                                         std::min(placed.left(), area.x() + area.width() - width)));
+                placed.moveTop(std::max(area.top(),
+                                        std::min(placed.top(), area.y() + area.height() - height)));
+            }
+            move(placed.topLeft());
+        }
+        QCoreApplication::removePostedEvents(this, QEvent::LayoutRequest);
+    }
+
+    static constexpr int kTitleBarButtons = 150;
+    static constexpr int kScreenMargin = 16;
+    static constexpr int kParagraphWidth = 500;
+    static constexpr int kWholeLine = 120;
+};
+
+// The text input box, with text-only buttons like the message boxes.
+class InputBox : public QInputDialog {
+public:
+    using QInputDialog::QInputDialog;
+
+protected:
+    void showEvent(QShowEvent *event) override
+    {
+        for (QAbstractButton *button : findChildren<QAbstractButton *>())
+            button->setIcon(QIcon());
+        QInputDialog::showEvent(event);
+    }
+};
+
 Answer nextAnswer(Answer fallback)
 {
     Seam &s = seam();
@@ -37,6 +171,38 @@ Answer nextAnswer(Answer fallback)
     const Answer a = s.answers.front();
     s.answers.pop_front();
     return a;
+}
+
+template <typename T> std::optional<T> nextQueued(std::deque<std::optional<T>> &queue)
+{
+    std::optional<T> next;
+    if (!queue.empty()) {
+        next.swap(queue.front());
+        queue.pop_front();
+    }
+    return next;
+}
+
+std::optional<QString> pickedFile(QWidget *parent, QFileDialog::AcceptMode mode,
+                                  const QString &caption, const QString &start,
+                                  const QString &filter, const QString &suffix)
+{
+    if (seam().enabled) {
+        Seam &s = seam();
+        s.shown.push_back({Shown::PickFile, caption, filter, QMessageBox::NoIcon, {}, start, {}});
+        return nextQueued(s.pickedFiles);
+    }
+    const bool save = mode == QFileDialog::AcceptSave;
+    // A file to save is proposed in its folder, its name ready to be typed over.
+    QFileDialog dialog(parent, caption, save ? QFileInfo(start).absolutePath() : start, filter);
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setDefaultSuffix(suffix);
+    if (save)
+        dialog.selectFile(QFileInfo(start).fileName());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().front();
 }
 
 } // namespace
@@ -49,7 +215,7 @@ void information(QWidget *parent, const QString &text)
         nextAnswer(Answer::Ok);
         return;
     }
-    QMessageBox box(QMessageBox::NoIcon, kTitle, forDisplay(text), QMessageBox::Ok, parent);
+    Box box(QMessageBox::NoIcon, text, QMessageBox::Ok, parent);
     box.exec();
 }
 
@@ -63,7 +229,7 @@ Answer question(QWidget *parent, const QString &text, bool withCancel)
         seam().shown.push_back({Shown::Question, kTitle, text, QMessageBox::Question, buttons, {}});
         return nextAnswer(closed);
     }
-    QMessageBox box(QMessageBox::Question, kTitle, forDisplay(text), buttons, parent);
+    Box box(QMessageBox::Question, text, buttons, parent);
     box.setEscapeButton(withCancel ? QMessageBox::Cancel : QMessageBox::No);
     switch (box.exec()) {
     case QMessageBox::Yes:
@@ -82,35 +248,118 @@ std::optional<QString> getText(QWidget *parent, const QString &title, const QStr
         Seam &s = seam();
         s.shown.push_back({Shown::Input, title, prompt, QMessageBox::NoIcon,
                            QMessageBox::Ok | QMessageBox::Cancel, proposed});
-        std::optional<QString> text;
-        if (!s.texts.empty()) {
-            text.swap(s.texts.front());
-            s.texts.pop_front();
-        }
-        return text;
+        return nextOf(s.texts);
     }
-    bool ok = false;
-    const QString text =
-        QInputDialog::getText(parent, title, forDisplay(prompt), QLineEdit::Normal, proposed, &ok);
-    if (!ok)
+    // As QInputDialog::getText builds its box; the proposed text comes up selected.
+    InputBox box(parent);
+    box.setWindowTitle(title);
+    box.setLabelText(forDisplay(prompt));
+    box.setTextValue(proposed);
+    box.setTextEchoMode(QLineEdit::Normal);
+    if (box.exec() != QDialog::Accepted)
         return std::nullopt;
-    return text;
+    return box.textValue();
+}
+
+std::optional<QString> getOpenFileName(QWidget *parent, const QString &title, const QString &folder,
+                                       const QString &filter)
+{
+    Seam &s = seam();
+    if (s.enabled) {
+        s.shown.push_back({Shown::OpenFile,
+                           title,
+                           {},
+                           QMessageBox::NoIcon,
+                           QMessageBox::Open | QMessageBox::Cancel,
+                           {},
+                           folder,
+                           filter});
+        if (!s.showFileDialogs)
+            return nextOf(s.openFiles);
+    }
+    // Qt's dialog behaves the same on every desktop, takes a typed path as it stands, and can be
+    // driven in tests.
+    QFileDialog dialog(parent, title, folder, filter);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().constFirst();
+}
+
+std::optional<int> choose(QWidget *parent, const QString &text, const QStringList &choices)
+{
+    if (seam().enabled) {
+        Seam &s = seam();
+        s.shown.push_back({Shown::Choice,
+                           kTitle,
+                           text,
+                           QMessageBox::Question,
+                           QMessageBox::Cancel,
+                           {},
+                           {},
+                           {},
+                           choices});
+        const std::optional<int> choice = nextQueued(s.choices);
+        if (choice && (*choice < 0 || *choice >= choices.size()))
+            return std::nullopt;
+        return choice;
+    }
+    QMessageBox box(QMessageBox::Question, kTitle, forDisplay(text), QMessageBox::NoButton, parent);
+    std::vector<QAbstractButton *> buttons;
+    for (const QString &choice : choices)
+        buttons.push_back(box.addButton(choice, QMessageBox::AcceptRole));
+    box.addButton(QMessageBox::Cancel);
+    box.setEscapeButton(QMessageBox::Cancel);
+    if (!buttons.empty())
+        box.setDefaultButton(static_cast<QPushButton *>(buttons.front()));
+    box.exec();
+    const auto chosen = std::find(buttons.begin(), buttons.end(), box.clickedButton());
+    if (chosen == buttons.end())
+        return std::nullopt;
+    return int(chosen - buttons.begin());
+}
+
+std::optional<QString> pickFileToOpen(QWidget *parent, const QString &caption,
+                                      const QString &folder, const QString &filter)
+{
+    return pickedFile(parent, QFileDialog::AcceptOpen, caption, folder, filter, {});
+}
+
+std::optional<QString> pickFileToSave(QWidget *parent, const QString &caption,
+                                      const QString &proposedPath, const QString &filter,
+                                      const QString &suffix)
+{
+    return pickedFile(parent, QFileDialog::AcceptSave, caption, proposedPath, filter, suffix);
 }
 
 TestSeam::TestSeam()
 {
     clear();
+    seam().showFileDialogs = false;
     seam().enabled = true;
 }
 
 TestSeam::~TestSeam()
 {
     clear();
+    seam().showFileDialogs = false;
     seam().enabled = false;
 }
 
 void TestSeam::queueAnswer(Answer answer) { seam().answers.push_back(answer); }
 void TestSeam::queueText(std::optional<QString> text) { seam().texts.push_back(std::move(text)); }
+void TestSeam::queueOpenFile(std::optional<QString> path)
+{
+    seam().openFiles.push_back(std::move(path));
+}
+void TestSeam::showFileDialogs(bool show) { seam().showFileDialogs = show; }
+void TestSeam::queueChoice(std::optional<int> choice) { seam().choices.push_back(choice); }
+void TestSeam::queuePickedFile(std::optional<QString> path)
+{
+    seam().pickedFiles.push_back(std::move(path));
+}
 const std::vector<Shown> &TestSeam::shown() const { return seam().shown; }
 
 std::vector<QString> TestSeam::texts() const
@@ -125,6 +374,9 @@ void TestSeam::clear()
 {
     seam().answers.clear();
     seam().texts.clear();
+    seam().openFiles.clear();
+    seam().choices.clear();
+    seam().pickedFiles.clear();
     seam().shown.clear();
 }
 

@@ -2,6 +2,7 @@
 
 #include <QMessageBox>
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <vector>
 
@@ -20,22 +21,51 @@ Answer question(QWidget *parent, const QString &text, bool withCancel = true);
 // A single-line input box with the proposed text selected; nullopt when cancelled.
 std::optional<QString> getText(QWidget *parent, const QString &title, const QString &prompt,
                                const QString &proposed);
+// Qt's own file dialog (never the desktop's), opening one existing file in `folder` with the file
+// types of `filter`; a whole path typed into its file-name field opens that file. nullopt when
+// cancelled.
+std::optional<QString> getOpenFileName(QWidget *parent, const QString &title, const QString &folder,
+                                       const QString &filter);
+
+// A question whose answers are `choices` (button captions with their access keys) and Cancel,
+// with the question icon: the index of the choice; nullopt for Cancel or a closed box.
+std::optional<int> choose(QWidget *parent, const QString &text, const QStringList &choices);
+// The standard dialog for a file to read, starting in `folder` and showing the files `filter`
+// names ("Plans (*.txt)"); nullopt when cancelled.
+std::optional<QString> pickFileToOpen(QWidget *parent, const QString &caption,
+                                      const QString &folder, const QString &filter);
+// The standard dialog for a file to write, proposing `proposedPath`; it asks before replacing a
+// file and adds `suffix` ("png") to a name typed without one. nullopt when cancelled.
+std::optional<QString> pickFileToSave(QWidget *parent, const QString &caption,
+                                      const QString &proposedPath, const QString &filter,
+                                      const QString &suffix);
 
 // Test seam: while enabled, no box is shown. Each box is recorded and answered from the queue,
-// or with OK, Cancel, or a cancelled input box when the queue is empty.
+// or with OK, Cancel, or a cancelled input box or file dialog when the queue is empty.
 struct Shown {
-    enum Kind { Information, Question, Input } kind;
+    enum Kind { Information, Question, Input, OpenFile, Choice, PickFile } kind;
     QString title;
-    QString text;
+    QString text; // a file dialog's filter
     QMessageBox::Icon icon;
     QMessageBox::StandardButtons buttons;
-    QString proposed; // input boxes only
+    QString proposed = {};    // input boxes: the proposed text; picked files: the folder or path
+    QString folder = {};      // the open dialog only: where it opens
+    QString filter = {};      // the open dialog only
+    QStringList choices = {}; // choice boxes only
 };
 struct TestSeam {
     TestSeam();  // enables the seam and clears its records
     ~TestSeam(); // disables it
     void queueAnswer(Answer answer);
     void queueText(std::optional<QString> text);
+    // The path the next file dialog returns; nullopt cancels it.
+    void queueOpenFile(std::optional<QString> path);
+    // While set, file dialogs are shown for real (and recorded), so that a test can drive one.
+    void showFileDialogs(bool show);
+    // Answers for choice boxes (the index; nullopt cancels) and file dialogs (the path; nullopt
+    // cancels). With none queued, a choice box or file dialog is cancelled.
+    void queueChoice(std::optional<int> choice);
+    void queuePickedFile(std::optional<QString> path);
     const std::vector<Shown> &shown() const;
     std::vector<QString> texts() const;
     void clear();

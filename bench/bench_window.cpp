@@ -1,5 +1,6 @@
 // The window under Qt's offscreen platform: start-up to the first paint next to an empty
-// QMainWindow, and the handlers a player uses most, each with the repaint it causes.
+// QMainWindow and one with a menu and a label, and the handlers a player uses most, each with the
+// repaint it causes.
 
 #include "median_reporter.h"
 #include "quiet_messages.h"
@@ -8,10 +9,14 @@
 #include "app/main_window.h"
 #include "io/sound.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QLabel>
 #include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -75,6 +80,14 @@ bool paintNow(PaintCounter &counter)
 SilentSoundPlayer g_sound;
 QSize g_windowSize; // the main window's size, given to the empty window as well
 
+WindowSettings settings() { return {QCoreApplication::applicationDirPath(), &g_sound}; }
+
+// Runs a menu item's handler, as choosing the item does.
+void trigger(MainWindow &window, const char *item)
+{
+    window.findChild<QAction *>(QLatin1String(item))->trigger();
+}
+
 template <typename MakeWindow> void startUntilFirstPaint(benchmark::State &state, MakeWindow make)
 {
     for (auto _ : state) {
@@ -105,15 +118,29 @@ void BM_StartEmptyWindow(benchmark::State &state)
 }
 BENCHMARK(BM_StartEmptyWindow)->UseRealTime()->Unit(benchmark::kMillisecond);
 
+// The same with a menu bar holding one menu, and a label: what any window that shows text pays.
+void BM_StartMenuLabelWindow(benchmark::State &state)
+{
+    startUntilFirstPaint(state, [] {
+        auto *window = new QMainWindow;
+        window->setWindowTitle(QStringLiteral("Empty"));
+        window->setFixedSize(g_windowSize);
+        window->menuBar()->addMenu(QStringLiteral("&File"))->addAction(QStringLiteral("E&xit"));
+        window->setCentralWidget(new QLabel(QStringLiteral("Spell Lists")));
+        return window;
+    });
+}
+BENCHMARK(BM_StartMenuLabelWindow)->UseRealTime()->Unit(benchmark::kMillisecond);
+
 void BM_StartMainWindow(benchmark::State &state)
 {
-    startUntilFirstPaint(state, [] { return new MainWindow(&g_sound); });
+    startUntilFirstPaint(state, [] { return new MainWindow(settings()); });
 }
 BENCHMARK(BM_StartMainWindow)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // A shown main window holding a late Magician plan (level 30, Fire Law selected), painted.
 struct ShownWindow {
-    MainWindow window{&g_sound};
+    MainWindow window{settings()};
     PaintCounter counter{&window};
     bool ok = false;
 
@@ -127,17 +154,18 @@ struct ShownWindow {
     }
 };
 
-// Research through the button's handler, with the experience refresh and the repaint; the undo
-// that makes room for the next step runs with the clock stopped.
+// Research through the research dispatch (Edit, Research List runs the button's handler), with
+// the experience refresh and the repaint; the undo that makes room for the next step runs with
+// the clock stopped.
 void BM_WindowResearch(benchmark::State &state)
 {
     ShownWindow shown(bench::samplePlan(Profession::Magician, 30));
     bool painted = shown.ok;
     for (auto _ : state) {
-        shown.window.Research_MouseUp(0, 0, 0, 0);
+        trigger(shown.window, "EditResearchList");
         painted = painted && paintNow(shown.counter);
         state.PauseTiming();
-        shown.window.EditUndo_Click();
+        trigger(shown.window, "EditUndo");
         painted = painted && paintNow(shown.counter);
         state.ResumeTiming();
     }
@@ -154,10 +182,10 @@ void BM_WindowUndo(benchmark::State &state)
     bool painted = shown.ok;
     for (auto _ : state) {
         state.PauseTiming();
-        shown.window.Research_MouseUp(0, 0, 0, 0);
+        trigger(shown.window, "EditResearchList");
         painted = painted && paintNow(shown.counter);
         state.ResumeTiming();
-        shown.window.EditUndo_Click();
+        trigger(shown.window, "EditUndo");
         painted = painted && paintNow(shown.counter);
     }
     if (!painted)
@@ -180,7 +208,7 @@ void BM_WindowNewCleric(benchmark::State &state)
         shown.window.setPlan(full);
         painted = painted && (!changes || paintNow(shown.counter));
         state.ResumeTiming();
-        shown.window.FileNewCleric_Click();
+        trigger(shown.window, "FileNewCleric");
         painted = painted && paintNow(shown.counter);
     }
     if (!painted)
@@ -202,7 +230,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     bench::quietOffscreenWarnings();
     {
-        MainWindow window(&g_sound);
+        MainWindow window(settings());
         g_windowSize = window.sizeHint().expandedTo(window.minimumSize());
     }
 
@@ -217,11 +245,18 @@ int main(int argc, char **argv)
                         });
     const auto mainNs = reporter.medianNs("BM_StartMainWindow");
     const auto emptyNs = reporter.medianNs("BM_StartEmptyWindow");
+    const auto menuLabelNs = reporter.medianNs("BM_StartMenuLabelWindow");
     if (mainNs && emptyNs)
         std::printf("  %-44s %10.2f  (at most 1.50: %s)  main %s, empty %s, window %dx%d\n",
                     "start-up ratio main / empty window", *mainNs / *emptyNs,
                     *mainNs / *emptyNs <= 1.5 ? "met" : "MISSED", bench::formatNs(*mainNs).c_str(),
                     bench::formatNs(*emptyNs).c_str(), g_windowSize.width(), g_windowSize.height());
+    if (mainNs && menuLabelNs)
+        // No target here: in a warm process the fonts are loaded once for all repetitions. The
+        // whole-process figures of measure-startup.sh carry the target.
+        std::printf("  %-44s %10.2f  main %s, one menu and one label %s\n",
+                    "start-up ratio main / one menu, one label", *mainNs / *menuLabelNs,
+                    bench::formatNs(*mainNs).c_str(), bench::formatNs(*menuLabelNs).c_str());
     benchmark::Shutdown();
     return 0;
 }

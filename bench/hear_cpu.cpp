@@ -6,11 +6,12 @@
 
 #include "app/main_window.h"
 #include "io/hear_spell.h"
-#include "io/recording_sound_player.h"
+#include "support/recording_sound_player.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QTemporaryDir>
 #include <sys/resource.h>
 
@@ -39,7 +40,7 @@ int main(int argc, char *argv[])
 
     // The window stays up meanwhile, as in the program, so its idle work is counted too.
     RecordingSoundPlayer windowSound;
-    MainWindow window(&windowSound);
+    MainWindow window({QCoreApplication::applicationDirPath(), &windowSound});
     window.show();
 
     // A game folder that exists but holds no sounds: the requests are recorded, nothing plays.
@@ -67,11 +68,15 @@ int main(int argc, char *argv[])
     const double cpuBefore = cpuSeconds();
     QElapsedTimer wall;
     wall.start();
-    const bool completed = player.run(*entry);
+    const auto &requests = sound.requests();
+    // The sequence runs on timers; the event loop sleeps until the next one is due.
+    bool completed = player.run(*entry);
+    while (player.playing())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    completed = completed && requests.size() == 15;
     const double wallSeconds = double(wall.nsecsElapsed()) / 1e9;
     const double cpu = cpuSeconds() - cpuBefore;
 
-    const auto &requests = sound.requests();
     const double span =
         requests.size() > 1 ? double(requests.back().ms - requests.front().ms) / 1000.0 : 0.0;
     const double share = 100.0 * cpu / wallSeconds;
@@ -79,5 +84,5 @@ int main(int argc, char *argv[])
                 completed ? "completed" : "CUT SHORT", questions, qlonglong(requests.size()), span);
     std::printf("wall %.3f s, cpu %.4f s (user+sys), %.3f%% of one core (target under 2%%: %s)\n",
                 wallSeconds, cpu, share, share < 2.0 ? "met" : "MISSED");
-    return completed && requests.size() == 15 ? 0 : 1;
+    return completed ? 0 : 1;
 }

@@ -5,11 +5,17 @@
 #ifdef _WIN32
 #include <windows.h>
 #else
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QMutex>
 #include <QStringList>
 
-#include <algorithm>
+#include <atomic>
+#include <dirent.h>
+#include <sys/stat.h>
 #endif
 
 namespace quillmark {
@@ -39,6 +45,8 @@ QString soundPath(const QString &gameDirectory, const QString &soundName)
 }
 
 QString resolveSoundFile(const QString &path) { return path; }
+
+int soundFolderListings() { return 0; }
 
 #else
 
@@ -92,6 +100,84 @@ QString soundPath(const QString &gameDirectory, const QString &soundName)
     return gameDirectory + QLatin1String("/Sounds/") + QString(soundName).replace(u'\\', u'/');
 }
 
+namespace {
+
+// The names looked up in one folder without regard to case, and what each was found as (empty:
+// nothing). The folder's change time tells when the answers are out of date: adding, removing
+// or renaming an entry changes it. Only names asked for are kept, a few dozen at most.
+struct FolderAnswers {
+    dev_t device = 0;
+    ino_t inode = 0;
+    timespec changed{};
+    bool settled = false;          // looked at well after its last change, so a change since shows
+    QHash<QString, QString> found; // case-folded name -> the name on disk, or empty
+};
+
+constexpr qsizetype kMaxFolders = 64;
+constexpr qsizetype kMaxAnswers = 1024;
+
+QMutex g_foldersLock;
+QHash<QString, FolderAnswers> g_folders;
+std::atomic<int> g_listings{0};
+
+// Of the entries of `folder` equal to `part` without regard to case, the first in code order,
+// so that the same one wins every time; empty when there is none. One pass over the folder,
+// keeping nothing.
+QString listFolderFor(const QString &folder, const QString &part)
+{
+    ++g_listings;
+    DIR *dir = opendir(QFile::encodeName(folder).constData());
+    if (!dir)
+        return {};
+    QString best;
+    while (const dirent *entry = readdir(dir)) {
+        const QString name = QFile::decodeName(entry->d_name);
+        if (name.size() != part.size() || name == QLatin1String(".") || name == QLatin1String(".."))
+            continue;
+        if (name.compare(part, Qt::CaseInsensitive) == 0 && (best.isEmpty() || name < best))
+            best = name;
+    }
+    closedir(dir);
+    return best;
+}
+
+// The name in `folder` that equals `part` without regard to case; empty when there is none.
+QString findInFolder(const QString &folder, const QString &part)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(folder).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return {};
+    const QMutexLocker lock(&g_foldersLock);
+    // The program asks for a few dozen names in a few folders; anything beyond that is not worth
+    // keeping.
+    if (g_folders.size() > kMaxFolders && !g_folders.contains(folder))
+        g_folders.clear();
+    FolderAnswers &answers = g_folders[folder];
+    if (answers.found.size() > kMaxAnswers)
+        answers.found.clear();
+    const bool same = answers.settled && answers.device == st.st_dev &&
+                      answers.inode == st.st_ino && answers.changed.tv_sec == st.st_mtim.tv_sec &&
+                      answers.changed.tv_nsec == st.st_mtim.tv_nsec;
+    if (!same) {
+        answers.found.clear();
+        answers.device = st.st_dev;
+        answers.inode = st.st_ino;
+        answers.changed = st.st_mtim;
+        // A change within the file system's time resolution of the look-up would not move the
+        // change time: a folder changed in the last two seconds is looked at again next time.
+        answers.settled = QDateTime::currentSecsSinceEpoch() - st.st_mtim.tv_sec > 2;
+    }
+    const QString key = part.toCaseFolded();
+    const auto known = answers.found.constFind(key);
+    if (known != answers.found.cend())
+        return *known;
+    const QString name = listFolderFor(folder, part);
+    answers.found.insert(key, name);
+    return name;
+}
+
+} // namespace
+
 QString resolveSoundFile(const QString &path)
 {
     if (path.isEmpty() || QFileInfo::exists(path))
@@ -113,20 +199,22 @@ QString resolveSoundFile(const QString &path)
         }
         if (part == QLatin1String(".") || part == QLatin1String(".."))
             return path;
-        const QDir folder(found.isEmpty() ? QStringLiteral(".") : found);
-        const QStringList entries = folder.entryList(
-            QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-        const auto match = std::find_if(entries.begin(), entries.end(), [&](const QString &e) {
-            return e.compare(part, Qt::CaseInsensitive) == 0;
-        });
-        if (match == entries.end())
+        const QString match = findInFolder(found.isEmpty() ? QStringLiteral(".") : found, part);
+        if (match.isEmpty())
             return path;
-        found = join(found, *match);
+        found = join(found, match);
     }
     return found;
 }
 
+int soundFolderListings() { return g_listings; }
+
 #endif
+
+QString clickSoundFile(const QString &gameDirectory)
+{
+    return resolveSoundFile(soundPath(gameDirectory, QStringLiteral("\\empty.wav")));
+}
 
 QString lookUpGameDirectory()
 {

@@ -38,6 +38,16 @@ QString soundPath(const QString &gameDirectory, const QString &soundName);
 // ("CLERRUNE.wav" and "clerrune.wav" mean the same file on Windows), so elsewhere than on Windows
 // a path that does not exist as written is looked up one part at a time without regard to case.
 // Returns the path unchanged when it exists, when nothing matches, and always on Windows.
+//
+// Each name is looked for in a folder once, and the answer kept until the folder changes, so that
+// a sound folder of many thousands of files does not stall every sound.
 QString resolveSoundFile(const QString &path);
+
+// The click sound, "\empty.wav" from the game's sound folder, as resolveSoundFile finds it: worked
+// out once, when the game directory is known, rather than on every click.
+QString clickSoundFile(const QString &gameDirectory);
+
+// How many times resolveSoundFile has gone through a folder so far, for tests and measurements.
+int soundFolderListings();
 
 } // namespace quillmark

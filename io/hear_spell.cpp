@@ -3,8 +3,6 @@
 #include "io/game_dir.h"
 #include "io/sound.h"
 
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QTimer>
 #include <algorithm>
 #include <climits>
@@ -191,7 +189,7 @@ QString hearSpellCaption(const PlanState &plan)
     const int slot = plan.selected;
     if (slot < 1 || slot > kSlots)
         return {};
-    const Spell *spell = plan.boxRow(slot, plan.listRow[slot - 1]);
+    const Spell *spell = plan.listSpell(slot, plan.listRow[slot - 1]);
     return spell ? qs(spell->name) : QString();
 }
 
@@ -209,14 +207,17 @@ HearSpellPlayer::HearSpellPlayer(SoundPlayer &sound, Ask ask, Tell tell, QString
     , m_ask(std::move(ask))
     , m_tell(std::move(tell))
     , m_gameDirectory(std::move(gameDirectory))
+    , m_timer(std::make_unique<QTimer>())
 {
+    m_timer->setSingleShot(true);
+    m_timer->setTimerType(Qt::PreciseTimer);
+    QObject::connect(m_timer.get(), &QTimer::timeout, [this] { waitEnded(); });
 }
 
 HearSpellPlayer::~HearSpellPlayer()
 {
-    // Waits still on the stack must not touch this object once their loops return.
+    // A question box still open on the stack must not touch this object once it returns.
     *m_alive = false;
-    abort();
 }
 
 void HearSpellPlayer::hearSpell(const PlanState &plan)
@@ -226,8 +227,15 @@ void HearSpellPlayer::hearSpell(const PlanState &plan)
 
 void HearSpellPlayer::hearSpell(Profession profession, int slot, const QString &caption)
 {
+    if (m_boxOpen)
+        return;
+    stop();
     if (m_gameDirectory.isEmpty()) {
+        const std::shared_ptr<bool> alive = m_alive;
+        m_boxOpen = true;
         m_tell(missingGameDirectoryMessage());
+        if (*alive)
+            m_boxOpen = false;
         return;
     }
     if (const HearEntry *entry = findHearEntry(profession, slot, caption.toStdString()))
@@ -236,87 +244,101 @@ void HearSpellPlayer::hearSpell(Profession profession, int slot, const QString &
 
 bool HearSpellPlayer::run(const HearEntry &entry)
 {
-    switch (entry.kind) {
-    case HearEntry::Message:
-        m_tell(qs(entry.text));
-        return true;
-    case HearEntry::Sounds:
-        return playSequence(entry.yes);
-    case HearEntry::Question: {
-        const unsigned generation = m_generation;
-        const std::shared_ptr<bool> alive = m_alive;
-        const HearAnswer answer = m_ask(qs(entry.text), entry.withCancel);
-        // The question box runs its own event loop; the window may have closed meanwhile.
-        if (!*alive || generation != m_generation)
-            return false;
-        if (answer == HearAnswer::Yes)
-            return playSequence(entry.yes);
-        if (answer == HearAnswer::No)
-            return playSequence(entry.no);
+    if (m_boxOpen)
+        return false;
+    stop();
+    if (entry.kind == HearEntry::Sounds) {
+        start(entry.yes);
         return true;
     }
-    }
-    return true;
-}
 
-bool HearSpellPlayer::playSequence(const HearSequence &sequence)
-{
-    const unsigned generation = m_generation;
-    for (const HearSound &sound : sequence) {
-        for (int i = 0; i < sound.times; ++i) {
-            // After a false return this object may be gone: leave without touching it.
-            if (sound.waitBefore > 0 && !timeout(sound.waitBefore))
-                return false;
-            if (generation != m_generation)
-                return false;
-            m_sound.play(resolveSoundFile(soundPath(m_gameDirectory, qs(sound.file))));
-        }
-    }
-    return true;
-}
-
-bool HearSpellPlayer::timeout(double seconds)
-{
+    // The box runs an event loop of its own; the window may close meanwhile, and this object with
+    // it.
     const unsigned generation = m_generation;
     const std::shared_ptr<bool> alive = m_alive;
-    const qint64 total = qint64(std::ceil(seconds * 1000.0));
-
-    QElapsedTimer clock;
-    clock.start();
-    QEventLoop loop;
-    QTimer timer;
-    timer.setSingleShot(true);
-    timer.setTimerType(Qt::PreciseTimer);
-    bool fired = false;
-    QObject::connect(&timer, &QTimer::timeout, &loop, [&] {
-        fired = true;
-        loop.quit();
-    });
-
-    m_loops.push_back(&loop);
-    bool completed = true;
-    for (qint64 left = total; left > 0; left = total - clock.elapsed()) {
-        fired = false;
-        timer.start(int(std::min<qint64>(left, INT_MAX)));
-        loop.exec();
-        if (!*alive)
-            return false;
-        // Ended by abort(), or by the application quitting, which exits every event loop and
-        // would make each further wait return at once.
-        if (!fired || generation != m_generation) {
-            completed = false;
-            break;
-        }
-    }
-    m_loops.erase(std::find(m_loops.begin(), m_loops.end(), &loop));
-    return completed;
+    m_boxOpen = true;
+    HearAnswer answer = HearAnswer::Cancel;
+    if (entry.kind == HearEntry::Message)
+        m_tell(qs(entry.text));
+    else
+        answer = m_ask(qs(entry.text), entry.withCancel);
+    if (!*alive)
+        return false;
+    m_boxOpen = false;
+    if (entry.kind == HearEntry::Message)
+        return true;
+    if (generation != m_generation)
+        return false;
+    if (answer == HearAnswer::Yes)
+        start(entry.yes);
+    else if (answer == HearAnswer::No)
+        start(entry.no);
+    return true;
 }
 
-void HearSpellPlayer::abort()
+void HearSpellPlayer::stop()
 {
     ++m_generation;
-    for (QEventLoop *loop : m_loops)
-        loop->quit();
+    m_timer->stop();
+    m_playing = false;
+}
+
+int HearSpellPlayer::waitsInProgress() const { return m_timer->isActive() ? 1 : 0; }
+
+void HearSpellPlayer::start(const HearSequence &sequence)
+{
+    ++m_generation;
+    m_sequence = sequence;
+    m_next = 0;
+    m_round = 0;
+    m_waited = false;
+    m_playing = true;
+    advance();
+}
+
+void HearSpellPlayer::advance()
+{
+    const unsigned generation = m_generation;
+    const auto count = std::size_t(m_sequence.end() - m_sequence.begin());
+    while (m_next < count) {
+        const HearSound &sound = m_sequence.begin()[m_next];
+        if (m_round >= sound.times) {
+            ++m_next;
+            m_round = 0;
+            continue;
+        }
+        if (sound.waitBefore > 0 && !m_waited) {
+            timeout(sound.waitBefore);
+            return;
+        }
+        m_waited = false;
+        ++m_round;
+        m_sound.play(resolveSoundFile(soundPath(m_gameDirectory, qs(sound.file))));
+        // A sound player may hand control to others; a sequence stopped or replaced meanwhile
+        // is not this one any more.
+        if (generation != m_generation)
+            return;
+    }
+    m_playing = false;
+}
+
+void HearSpellPlayer::timeout(double seconds)
+{
+    m_waitMs = qint64(std::ceil(seconds * 1000.0));
+    m_waitClock.start();
+    m_timer->start(int(std::min<qint64>(m_waitMs, INT_MAX)));
+}
+
+void HearSpellPlayer::waitEnded()
+{
+    // A timer may fire a little early; the wait lasts at least as long as asked.
+    const qint64 left = m_waitMs - m_waitClock.elapsed();
+    if (left > 0) {
+        m_timer->start(int(std::min<qint64>(left, INT_MAX)));
+        return;
+    }
+    m_waited = true;
+    advance();
 }
 
 } // namespace quillmark

@@ -2,6 +2,7 @@
 
 #include "plan/plan_state.h"
 
+#include <QElapsedTimer>
 #include <QString>
 #include <array>
 #include <functional>
@@ -9,9 +10,8 @@
 #include <memory>
 #include <span>
 #include <string_view>
-#include <vector>
 
-class QEventLoop;
+class QTimer;
 
 namespace quillmark {
 
@@ -77,12 +77,15 @@ QString missingGameDirectoryMessage();
 
 enum class HearAnswer { Yes, No, Cancel };
 
-// Plays Hear Spell entries. Waits between sounds run a nested event loop, so the window stays fully
-// usable: a command given during a wait runs at once inside it, another Hear Spell included, and
-// the interrupted sequence goes on when that command has finished.
+// Plays Hear Spell entries. A sequence runs on a timer: a request shows its message or question,
+// starts the first sound and returns, and each later sound starts from the application's event
+// loop once its wait is over. The window stays fully usable meanwhile, and nothing runs nested
+// inside a wait.
 //
-// A wait ends early, and its sequence stops without another sound, when abort() is called, when
-// the player is destroyed, or when the application leaves its event loops (quitting).
+// A new request stops the sequence still playing and starts its own, so holding the key down
+// never piles sequences up. stop(), and destroying the player, end a sequence without another
+// sound. While a question or message of Hear Spell is open, further requests are ignored: that
+// box decides first.
 class HearSpellPlayer {
 public:
     // Asks `text` with Yes, No and (when the flag is set) Cancel.
@@ -100,31 +103,51 @@ public:
     // The same for a given profession, slot and row caption.
     void hearSpell(Profession profession, int slot, const QString &caption);
 
-    // Runs one entry. Returns false when it was cut short.
+    // Starts one entry, after stopping the sequence before it. Returns false when the entry does
+    // not play: a box of Hear Spell is already open, or the sequence was stopped (or the player
+    // destroyed) while the entry's question was open.
     bool run(const HearEntry &entry);
 
-    // Waits `seconds` while the application goes on handling events, without keeping the
-    // processor busy. Returns false when the wait was ended early (see the class comment).
-    bool timeout(double seconds);
+    // Ends the sequence that is playing, if any, without another sound; the sound already started
+    // plays on. Entries started afterwards play normally. The window calls this when it closes.
+    void stop();
+    // The former name of stop().
+    void abort() { stop(); }
 
-    // Ends every wait in progress, outer and nested, and stops their sequences. Entries started
-    // afterwards play normally. The window calls this when it closes.
-    void abort();
-
-    // Number of waits in progress (nested ones counted).
-    int waitsInProgress() const { return int(m_loops.size()); }
+    // Whether a sequence still has sounds to start.
+    bool playing() const { return m_playing; }
+    // Waits in progress: 1 while a sequence waits for its next sound, else 0. Never more, as
+    // waits do not nest.
+    int waitsInProgress() const;
 
 private:
-    bool playSequence(const HearSequence &sequence);
+    void start(const HearSequence &sequence);
+    // Starts the sounds that are due, up to the next wait.
+    void advance();
+    // The wait before the next sound, `timeout` in the game's terms: `seconds` from now, the
+    // sequence goes on from the event loop.
+    void timeout(double seconds);
+    void waitEnded();
 
     SoundPlayer &m_sound;
     Ask m_ask;
     Tell m_tell;
     QString m_gameDirectory;
-    std::vector<QEventLoop *> m_loops;
-    // A sequence that began before the last abort() stops at its next step.
+
+    // The sequence playing: its sounds, the next one, and how many rounds of it have started.
+    HearSequence m_sequence;
+    std::size_t m_next = 0;
+    int m_round = 0;
+    bool m_waited = false; // the wait before the next sound is over
+    bool m_playing = false;
+    std::unique_ptr<QTimer> m_timer;
+    QElapsedTimer m_waitClock;
+    qint64 m_waitMs = 0;
+
+    bool m_boxOpen = false;
+    // Each start and stop makes a new one; a question answered after it changed is dropped.
     unsigned m_generation = 0;
-    // Lets a wait find out, after its loop returns, whether this object still exists.
+    // Lets a question find out, after its box returns, whether this object still exists.
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 

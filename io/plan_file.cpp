@@ -1,6 +1,9 @@
 #include "io/plan_file.h"
 
+#include "io/cp1252.h"
+
 #include <QDir>
+#include <QFileInfo>
 #include <QSaveFile>
 
 namespace quillmark {
@@ -17,7 +20,8 @@ bool isDeviceName(const QString &cut)
     const QString base = cut.section(QLatin1Char('.'), 0, 0).trimmed().toUpper();
     static const QStringList kDevices = {QStringLiteral("CON"),    QStringLiteral("PRN"),
                                          QStringLiteral("AUX"),    QStringLiteral("NUL"),
-                                         QStringLiteral("CONIN$"), QStringLiteral("CONOUT$")};
+                                         QStringLiteral("CONIN$"), QStringLiteral("CONOUT$"),
+                                         QStringLiteral("CLOCK$")};
     if (kDevices.contains(base))
         return true;
     if (base.size() == 4 &&
@@ -30,12 +34,7 @@ bool isDeviceName(const QString &cut)
     return false;
 }
 
-QString describe(QChar c)
-{
-    if (c.category() == QChar::Other_Control)
-        return QStringLiteral("a control character");
-    return QStringLiteral("the character %1").arg(c);
-}
+QString describe(QChar c) { return QStringLiteral("the character %1").arg(c); }
 
 } // namespace
 
@@ -63,13 +62,13 @@ QStringList researchLines(const PlanState &plan, const QString &indent)
     return lines;
 }
 
-QByteArray planFileText(const PlanState &plan, const QString &name)
+QByteArray planFileText(const PlanState &plan, const QString &name, bool *lossy)
 {
     QString text = name + QLatin1String(" the ") + qs(professionName(plan.profession)) + kLineEnd;
     for (const QString &line : researchLines(plan))
         text += line + kLineEnd;
     text += kLineEnd;
-    return text.toLatin1();
+    return toWindows1252(text, lossy);
 }
 
 QStringList printoutLines(const PlanState &plan)
@@ -126,9 +125,14 @@ NameCheck checkPlanName(const QString &entered)
         return NameCheck{{},
                          QStringLiteral("The plan cannot be saved under a blank name. Please "
                                         "enter a name.")};
+    // Anywhere in the name, not only in the part that names the file.
+    for (const QChar c : entered)
+        if (c.category() == QChar::Other_Control)
+            return refuse(QStringLiteral("the name cannot hold a control character, such as a "
+                                         "line break or a tab"));
     static const QString kForbidden = QStringLiteral("\\/:*?\"<>|");
     for (const QChar c : cut) {
-        if (kForbidden.contains(c) || c.category() == QChar::Other_Control)
+        if (kForbidden.contains(c))
             return refuse(QStringLiteral("a file name cannot hold %1").arg(describe(c)));
     }
     // Half of a character pair has no meaning of its own and no spelling in a file name: the
@@ -158,9 +162,33 @@ QString savedMessage(const QString &path)
     return QLatin1String("Saved as ") + QDir::toNativeSeparators(path);
 }
 
+QString savedMessage(const QString &path, bool lossy)
+{
+    if (!lossy)
+        return savedMessage(path);
+    return savedMessage(path) + QLatin1String("\r\rSome characters of the name could not be kept "
+                                              "and were saved as \"?\".");
+}
+
 QString planFilePath(const QString &programDir, const QString &fileName)
 {
     return QDir(programDir).filePath(fileName);
+}
+
+bool isLink(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.isSymbolicLink() || info.isJunction();
+}
+
+QString linkRefusal(const QString &path)
+{
+    if (!isLink(path))
+        return {};
+    return QStringLiteral("The plan was not saved: %1 is a link to another place, and Quillmark "
+                          "saves plans only as files in its own folder. Remove the link or choose "
+                          "another name.")
+        .arg(QDir::toNativeSeparators(path));
 }
 
 WriteResult writePlanFile(const QString &path, const QByteArray &text)
@@ -169,12 +197,30 @@ WriteResult writePlanFile(const QString &path, const QByteArray &text)
         return WriteResult{false, QStringLiteral("The plan could not be saved as %1: %2.")
                                       .arg(QDir::toNativeSeparators(path), reason)};
     };
+    // QSaveFile follows a link at the path, and would write wherever it points.
+    if (const QString refusal = linkRefusal(path); !refusal.isEmpty())
+        return WriteResult{false, refusal};
+    const QFileInfo old(path);
+    const bool replacing = old.isFile();
+    // The owner, group and others' bits; the "user" ones say what this process may do (root may
+    // write anything) and would make a read-only file writable.
+    const QFile::Permissions permissions =
+        old.permissions() & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser);
+
     // QSaveFile writes a temporary file beside the target and renames it over the target only
     // when everything was written, so a failure never costs the player the plan saved before.
     QSaveFile file(path);
     // Unbuffered, so that a failing write (a full disk) shows at once rather than being lost in a
     // flush.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return failed(file.errorString());
+    // A link put there since the check was followed by open(); the temporary file is removed.
+    if (const QString refusal = linkRefusal(path); !refusal.isEmpty()) {
+        file.cancelWriting();
+        return WriteResult{false, refusal};
+    }
+    // The new file is created with the default permissions; a read-only plan stays read-only.
+    if (replacing && !file.setPermissions(permissions))
         return failed(file.errorString());
     // A short write is not an error by itself; the next write then says why it cannot go on.
     for (qsizetype done = 0; done < text.size();) {

@@ -19,8 +19,9 @@ inline constexpr const char *kPrintIndent = "        ";
 
 // The bytes of a plan file: "<name> the <profession>", the research lines, every line ending in
 // CR LF, then one more CR LF. The name is kept whole here; only the file name is cut. Single-byte
-// text (Latin-1); a character that has no byte becomes '?'.
-QByteArray planFileText(const PlanState &plan, const QString &name);
+// text in Windows-1252, the ANSI code page of Western Windows; a character it cannot hold becomes
+// '?', and `lossy` (when given) tells whether that happened.
+QByteArray planFileText(const PlanState &plan, const QString &name, bool *lossy = nullptr);
 
 // The printout, line by line: four empty lines, eight blanks and the profession, then the research
 // lines indented by eight blanks. The printer draws these one under another.
@@ -35,6 +36,8 @@ QString planNamePrompt(Profession profession);
 
 // Whether an entered name can name a plan file. Only the first eight characters become the file
 // name, and they must make a plain file name in the program directory on Windows and Linux alike.
+// The whole name goes into the file's first line, so it may hold no control character anywhere: a
+// pasted line break would forge lines of the plan.
 struct NameCheck {
     QString fileName; // the cut name and ".txt" when the name is usable
     QString error;    // otherwise why not, ready to show the player
@@ -50,8 +53,18 @@ QString cutPlanName(const QString &entered);
 QString overwriteQuestion(const QString &fileName);
 // "Saved as " and the path, with the platform's own separators.
 QString savedMessage(const QString &path);
+// The same, and when `lossy` (planFileText had to write '?' for some characters of the name) a
+// second paragraph that says so.
+QString savedMessage(const QString &path, bool lossy);
 
 QString planFilePath(const QString &programDir, const QString &fileName);
+
+// Whether `path` is a symbolic link (a dangling one too) or a junction: saving there would write
+// wherever it points, outside the program's folder.
+bool isLink(const QString &path);
+// The message refusing to save at `path` because a link is there, naming the file; empty when no
+// link is there. The save command shows it instead of the overwrite question.
+QString linkRefusal(const QString &path);
 
 struct WriteResult {
     bool ok = false;
@@ -59,7 +72,9 @@ struct WriteResult {
 };
 
 // Writes the whole text or nothing: the old file of that name stays as it was when anything fails,
-// and no partial file is left behind.
+// and no partial file is left behind. Never writes through a link: a link at `path` is refused
+// with linkRefusal's message, and nothing changes. A file that is replaced keeps its permissions
+// (where the user may not write to it, it is refused as it stands).
 WriteResult writePlanFile(const QString &path, const QByteArray &text);
 
 } // namespace quillmark

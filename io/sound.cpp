@@ -9,11 +9,9 @@
 #else
 #include "io/game_dir.h"
 
+#include "io/module_loader.h"
+#include "io/wave_check.h"
 #include "io/wave_output.h"
-
-#include <QFile>
-#include <QFileInfo>
-#include <QLibrary>
 #endif
 
 namespace quillmark {
@@ -37,22 +35,6 @@ void QtSoundPlayer::play(const QString &path) { sndPlaySoundA(path.toLocal8Bit()
 
 #else
 
-namespace {
-
-// Only a regular file is opened (a FIFO would block), and only its header is read.
-bool isWaveFile(const QString &path)
-{
-    if (!QFileInfo(path).isFile())
-        return false;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray header = file.read(12);
-    return header.size() == 12 && header.startsWith("RIFF") && header.endsWith("WAVE");
-}
-
-} // namespace
-
 QtSoundPlayer::QtSoundPlayer(QObject *parent)
     : QObject(parent)
 {
@@ -64,17 +46,9 @@ WaveOutput *QtSoundPlayer::output()
 {
     if (!m_outputTried) {
         m_outputTried = true;
-        // Beside the program once installed; in the build tree where tests and benchmarks run.
-        const QStringList places = {QCoreApplication::applicationDirPath(),
-                                    QStringLiteral(QUILLMARK_MODULE_DIR)};
-        for (const QString &dir : places) {
-            QLibrary module(dir + QStringLiteral("/quillmark_wave_output"));
-            if (auto create =
-                    reinterpret_cast<CreateWaveOutput>(module.resolve(kCreateWaveOutput))) {
-                m_output.reset(create());
-                break;
-            }
-        }
+        if (auto create = reinterpret_cast<CreateWaveOutput>(
+                resolveModuleSymbol(QStringLiteral("quillmark_wave_output"), kCreateWaveOutput)))
+            m_output.reset(create());
     }
     return m_output.get();
 }
@@ -86,8 +60,9 @@ void QtSoundPlayer::play(const QString &path)
     if (m_output)
         m_output->stop();
 
+    // Qt's wave decoder trusts the sizes in a file, so a broken one never reaches it.
     const QString file = resolveSoundFile(path);
-    WaveOutput *out = isWaveFile(file) ? output() : nullptr;
+    WaveOutput *out = checkWaveFile(file).ok() ? output() : nullptr;
     if (!out) {
         beep();
         return;

@@ -7,10 +7,9 @@ bool PlanState::slotShown(int slot) const
     return slot >= 1 && (slot < kSlots || profession == Profession::Cleric);
 }
 
-const Spell *PlanState::boxRow(int box, int row) const
+const Spell *PlanState::listSpell(int slot, int row) const
 {
-    const BoxContent &content = boxContent[box - 1];
-    const SpellList *list = spellList(content.profession, content.slot);
+    const SpellList *list = spellList(profession, slot);
     return list ? spellAt(*list, row) : nullptr;
 }
 
@@ -23,23 +22,12 @@ int rowsReached(const SpellList &list, int count)
     return reached;
 }
 
-void showList(PlanState &plan, Profession profession, int slot)
-{
-    if (!spellList(profession, slot))
-        return;
-    plan.shownBox = slot;
-    plan.boxContent[slot - 1] = {profession, slot};
-    if (spellList(profession, slot)->spells.size() >= std::size_t(kRows))
-        plan.box3Row13 = true;
-}
-
 bool selectList(PlanState &plan, int slot)
 {
     if (slot < 1 || slot > kSlots)
         return false;
     const bool changed = plan.selected != slot;
     plan.selected = slot;
-    showList(plan, plan.profession, slot);
     return changed;
 }
 
@@ -48,7 +36,6 @@ bool newPlan(PlanState &plan, Profession profession)
     if (!professionInfo(profession))
         return false;
     plan.resistStep = 0;
-    plan.box3Row13 = false;
     plan.level = 0;
     plan.known.fill(1);
     plan.listRow.fill(1);
@@ -59,7 +46,6 @@ bool newPlan(PlanState &plan, Profession profession)
 
     const bool changed = plan.selected != 1;
     plan.selected = 1;
-    showList(plan, profession, 1);
 
     // Every row starts gray but those a new character knows or can reach with one research.
     for (int slot = 1; slot <= kSlots; ++slot) {

@@ -26,15 +26,9 @@ constexpr RowColour rowColourFor(int level, int count)
     return RowColour::Gray;
 }
 
-// Which list's rows a spell box currently holds. A box keeps the rows of whatever list was last
-// written into it, possibly another profession's, until its slot is chosen again.
-struct BoxContent {
-    Profession profession = Profession::None; // None: the rows still hold their first texts
-    int slot = 0;
-    bool operator==(const BoxContent &) const = default;
-};
-
-// One character plan: everything research, undo and list selection read and change.
+// One character plan: everything research, undo and list selection read and change. Which spell
+// box is on show and what each box holds belong to the window, not to the plan: undo does not
+// take them back, so two plans are equal exactly when they plan the same.
 struct PlanState {
     Profession profession = Profession::None;
     int level = 0;
@@ -43,9 +37,6 @@ struct PlanState {
     std::array<std::int16_t, kSlots> listRow{1, 1, 1, 1, 1};
     std::int16_t resistStep = 0; // steps taken in the protection list
     std::array<std::array<RowColour, kRows>, kSlots> rowColour{};
-    std::array<BoxContent, kSlots> boxContent{};
-    int shownBox = 1;       // the spell box at the display position
-    bool box3Row13 = false; // only the 13-row Arcane Signs list shows row 13 of box 3
 
     // The research record: the slot of every step, in level order, and per slot what each of
     // its steps gained (possibly nothing, which is an empty entry).
@@ -58,19 +49,16 @@ struct PlanState {
     RowColour colour(int box, int row) const { return rowColour[box - 1][row - 1]; }
     // Slot 5 exists only in a Cleric plan.
     bool slotShown(int slot) const;
-    // The spell in row `row` of box `box` as the box shows it; nullptr for an empty row.
-    const Spell *boxRow(int box, int row) const;
+    // The spell in row `row` of the profession's list in `slot`; nullptr for an empty row or
+    // where the profession has no such list.
+    const Spell *listSpell(int slot, int row) const;
 };
 
 // Number of rows of `list` that count `count` reaches.
 int rowsReached(const SpellList &list, int count);
 
-// Shows the list of `profession` in `slot` in its box (box n for slot n) at the display position
-// and hides the other boxes. Changes no colour, count or selection.
-void showList(PlanState &plan, Profession profession, int slot);
-
-// Selects `slot` as a click on its name does and shows its list for the plan's profession.
-// Returns whether the selection changed, which is when the list's option button plays its sound.
+// Selects `slot` as a click on its name does. Returns whether the selection changed, which is when
+// the list's option button plays its sound. Showing the list's box is the window's part.
 bool selectList(PlanState &plan, int slot);
 
 // Replaces the plan with a new plan of `profession` at level 0, with list 1 selected.

@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Quillmark needs to build, run and test.
-# Usage: scripts/install-deps.sh [build|test|windows|windows-test]
+# Usage: scripts/install-deps.sh [build|test|package|windows|windows-test]
 set -euo pipefail
 
-build_pkgs=(cmake g++ make qt6-base-dev qt6-multimedia-dev fonts-liberation
+build_pkgs=(cmake g++ make qt6-base-dev qt6-multimedia-dev libcups2-dev fonts-liberation
             libgtest-dev libgmock-dev libbenchmark-dev xdg-utils)
-test_pkgs=(clang libclang-rt-14-dev time xvfb xdotool openbox imagemagick
-           pulseaudio pulseaudio-utils sox cups printer-driver-cups-pdf poppler-utils)
+test_pkgs=(clang clang-format libclang-rt-14-dev time xvfb xdotool libxdamage-dev openbox imagemagick
+           pulseaudio pulseaudio-utils sox cups printer-driver-cups-pdf poppler-utils
+           dpkg-dev file desktop-file-utils appstream man-db)
+# make package: dpkg-shlibdeps works out the package's dependencies; CPack finds binaries with file.
+package_pkgs=(dpkg-dev file)
 
 # The Windows release, cross-built with MinGW-w64 (scripts/windows.sh); Qt for Windows itself comes
 # from scripts/build-qt-windows.sh. Its tests run under Wine.
@@ -16,10 +19,9 @@ windows_test_pkgs=(wine wine64 xvfb xdotool openbox imagemagick fonts-liberation
                    pulseaudio pulseaudio-utils cups printer-driver-cups-pdf poppler-utils)
 
 pkgs=("${build_pkgs[@]}")
-if [ "${1:-build}" = test ]; then
-    pkgs+=("${test_pkgs[@]}")
-fi
 case "${1:-build}" in
+    test) pkgs+=("${test_pkgs[@]}") ;;
+    package) pkgs+=("${package_pkgs[@]}") ;;
     windows) pkgs=("${windows_pkgs[@]}") ;;
     windows-test) pkgs=("${windows_pkgs[@]}" "${windows_test_pkgs[@]}") ;;
 esac

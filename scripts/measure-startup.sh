@@ -1,16 +1,21 @@
 #!/usr/bin/env bash
-# Whole-process start-up of Quillmark next to an empty Qt Widgets window: wall time from the
-# start of the process until its window is mapped, and peak memory (maximum resident set size).
-# Each program runs under a private X server without a window manager, is closed with Ctrl+Q,
-# and is measured RUNS times (after one warm-up run each); medians are reported.
+# Whole-process start-up of Quillmark next to two yardsticks: an empty Qt Widgets window, and the
+# same window with one menu and one label (what any window that shows text pays for fonts and
+# menus). For each run: wall time from the start of the process until its window is mapped and
+# until the window is first painted (X Damage), and peak memory (maximum resident set size).
+# Each program runs under a private X server without a window manager and is closed with Ctrl+Q.
+# The three take turns, RUNS times each after one warm-up run each, so that a busy moment of the
+# machine falls on all three; min, median and max are reported.
 #
-# Usage: scripts/measure-startup.sh [BUILD_DIR] [RUNS]     (defaults: build, 7)
-# Needs: Xvfb, xdotool, /usr/bin/time (packages xvfb, xdotool, time).
-# Target: Quillmark's peak memory at most 1.2 times the empty window's.
+# Usage: scripts/measure-startup.sh [BUILD_DIR] [RUNS]     (defaults: build, 21)
+# Needs: Xvfb, xdotool, /usr/bin/time (packages xvfb, xdotool, time); the first paint needs the
+# timer built with libxdamage-dev.
+# Targets: Quillmark's median peak memory at most 1.08 times, and its median time to the first
+# paint at most 1.25 times, the one-menu-one-label window's.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
-runs=${2:-7}
+runs=${2:-21}
 
 quillmark=$build/app/quillmark
 empty=$build/bench/quillmark_empty_window
@@ -53,7 +58,7 @@ mkdir -p "$WINEPREFIX" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
 unset QT_QPA_PLATFORM
 
-# measure TITLE PROGRAM [ARGS...]: prints "<ms to window> <peak RSS in kB>".
+# measure TITLE PROGRAM [ARGS...]: prints "<ms to window> <ms to first paint> <peak RSS in kB>".
 measure() {
     local title=$1 program=$2
     shift 2
@@ -69,8 +74,8 @@ measure() {
         fi
         sleep 0.02
     done
-    local ms wid
-    read -r _ ms wid <"$tmp/mapped"
+    local ms wid paint
+    read -r _ ms wid paint <"$tmp/mapped"
     xdotool windowfocus --sync "$wid" 2>/dev/null || true
     xdotool key --clearmodifiers ctrl+q
     local waited=0
@@ -86,13 +91,19 @@ measure() {
     wait "$pid" || { echo "measure-startup: $program failed" >&2; cat "$tmp/stderr" >&2; return 1; }
     local rss
     rss=$(sed -n 's/.*Maximum resident set size (kbytes): *//p' "$tmp/time")
-    echo "$ms $rss"
+    echo "$ms $paint $rss"
 }
 
-median() { sort -n | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
+# stats COLUMN FILE [DIVISOR]: "min median max" of one column.
+stats() {
+    cut -d' ' -f"$1" "$2" | sort -n | awk -v d="${3:-1}" '{v[NR] = $1 / d} END {
+        m = (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
+        printf "%.1f %.1f %.1f", v[1], m, v[NR]
+    }'
+}
 
-# The runs take turns, so that a busy moment of the machine spreads over all three.
 measure "Empty Window" "$empty" >/dev/null
+measure "Empty Window" "$empty" --text >/dev/null
 measure "Quillmark 1.0" "$quillmark" >/dev/null
 : >"$tmp/empty.txt"
 : >"$tmp/text.txt"
@@ -103,23 +114,40 @@ for _ in $(seq "$runs"); do
     measure "Quillmark 1.0" "$quillmark" >>"$tmp/quillmark.txt"
 done
 
-e_ms=$(cut -d' ' -f1 "$tmp/empty.txt" | median)
-e_kb=$(cut -d' ' -f2 "$tmp/empty.txt" | median)
-t_ms=$(cut -d' ' -f1 "$tmp/text.txt" | median)
-t_kb=$(cut -d' ' -f2 "$tmp/text.txt" | median)
-q_ms=$(cut -d' ' -f1 "$tmp/quillmark.txt" | median)
-q_kb=$(cut -d' ' -f2 "$tmp/quillmark.txt" | median)
+echo "Start-up under Xvfb $DISPLAY, $runs interleaved runs each (min / median / max):"
+printf '  %-24s %-22s %-22s %s\n' "" "to window (ms)" "to first paint (ms)" "peak memory (MB)"
+for row in "empty window:empty" "one menu, one label:text" "Quillmark:quillmark"; do
+    name=${row%%:*}
+    file=$tmp/${row##*:}.txt
+    printf '  %-24s %-22s %-22s %s\n' "$name" "$(stats 1 "$file" | tr ' ' /)" \
+        "$(stats 2 "$file" | tr ' ' /)" "$(stats 3 "$file" 1024 | tr ' ' /)"
+done
 
-echo "Start-up under Xvfb $DISPLAY, $runs runs each, medians:"
-printf '  %-26s %10s %16s\n' "" "to window" "peak memory"
-printf '  %-26s %8.1f ms %13.1f MB\n' "empty Qt Widgets window" "$e_ms" "$(echo "$e_kb" | awk '{print $1 / 1024}')"
-printf '  %-26s %8.1f ms %13.1f MB\n' "with a menu and a label" "$t_ms" "$(echo "$t_kb" | awk '{print $1 / 1024}')"
-printf '  %-26s %8.1f ms %13.1f MB\n' "Quillmark" "$q_ms" "$(echo "$q_kb" | awk '{print $1 / 1024}')"
-awk -v qm="$q_ms" -v em="$e_ms" -v qk="$q_kb" -v ek="$e_kb" -v tk="$t_kb" 'BEGIN {
-    printf "  Quillmark / empty window: time %.2f, memory %.2f (target at most 1.20: %s)\n", qm / em, qk / ek, (qk / ek <= 1.2) ? "met" : "MISSED"
-    printf "  Quillmark / window with a menu and a label: memory %.2f\n", qk / tk
+# Ratios of the medians, and of the minimums (the least disturbed runs).
+ratio() { # ratio COLUMN FILE_A FILE_B: "median-ratio min-ratio"
+    local a b
+    a=$(stats "$1" "$2")
+    b=$(stats "$1" "$3")
+    awk -v a="$a" -v b="$b" 'BEGIN {
+        split(a, x, " "); split(b, y, " ")
+        printf "%.2f %.2f", (y[2] > 0 ? x[2] / y[2] : 0), (y[1] > 0 ? x[1] / y[1] : 0)
+    }'
+}
+report() { # report LABEL FILE_B
+    local w p m
+    w=$(ratio 1 "$tmp/quillmark.txt" "$2")
+    p=$(ratio 2 "$tmp/quillmark.txt" "$2")
+    m=$(ratio 3 "$tmp/quillmark.txt" "$2")
+    echo "  Quillmark / $1 (median, min): to window ${w/ /, }; to first paint ${p/ /, }; memory ${m/ /, }"
+}
+report "empty window" "$tmp/empty.txt"
+report "one menu, one label" "$tmp/text.txt"
+paint_ratio=$(ratio 2 "$tmp/quillmark.txt" "$tmp/text.txt" | cut -d' ' -f1)
+memory_ratio=$(ratio 3 "$tmp/quillmark.txt" "$tmp/text.txt" | cut -d' ' -f1)
+awk -v p="$paint_ratio" -v m="$memory_ratio" 'BEGIN {
+    printf "  targets against one menu, one label: memory at most 1.08 (%s: %s), first paint at most 1.25 (%s: %s)\n", m, (m <= 1.08) ? "met" : "MISSED", p, (p > 0 && p <= 1.25) ? "met" : "MISSED"
 }'
-echo "  all runs (ms kB):"
-echo "    empty:     $(tr '\n' ' ' <"$tmp/empty.txt")"
-echo "    text:      $(tr '\n' ' ' <"$tmp/text.txt")"
-echo "    Quillmark: $(tr '\n' ' ' <"$tmp/quillmark.txt")"
+echo "  all runs (ms to window, ms to first paint, kB):"
+echo "    empty:     $(tr '\n' ';' <"$tmp/empty.txt")"
+echo "    text:      $(tr '\n' ';' <"$tmp/text.txt")"
+echo "    Quillmark: $(tr '\n' ';' <"$tmp/quillmark.txt")"

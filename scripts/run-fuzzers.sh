@@ -22,7 +22,10 @@ fi
 [ -n "$cxx" ] || { echo "run-fuzzers: clang++ is missing (install clang libclang-rt-14-dev)" >&2; exit 2; }
 
 cmake -S fuzz -B "$build" -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j "$jobs" --target fuzz_ini_reader fuzz_plan_name
+# The settings file on disk, the sound paths, the wave check and the plan file's text.
+more_targets=(fuzz_settings_file fuzz_sound_path fuzz_wave_check fuzz_plan_text)
+cmake --build "$build" -j "$jobs" --target fuzz_ini_reader fuzz_plan_name fuzz_plan_reader
+cmake --build "$build" -j "$jobs" --target "${more_targets[@]}"
 
 work=$build/run
 artifacts=$build/artifacts
@@ -33,7 +36,7 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 export QT_QPA_PLATFORM=offscreen
 
 failed=()
-for target in fuzz_ini_reader fuzz_plan_name; do
+for target in fuzz_ini_reader fuzz_plan_name fuzz_plan_reader "${more_targets[@]}"; do
     corpus=$work/$target
     mkdir -p "$corpus"
     cp fuzz/corpus/"$target"/* "$corpus"/

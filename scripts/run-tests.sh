@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
-# Builds Quillmark and runs the whole test suite: first in a Release build, then again with
-# AddressSanitizer and UndefinedBehaviorSanitizer (any report fails the run), then the fuzzers.
+# Checks the formatting, builds Quillmark and runs the whole test suite: first in a Release
+# build, then again with AddressSanitizer and UndefinedBehaviorSanitizer (any report fails the
+# run), then the fuzzers.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
+
+echo "== Formatting"
+scripts/check-format.sh
 
 echo "== Release build and tests"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release

@@ -11,13 +11,16 @@
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QImage>
+#include <QList>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPolygonF>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <map>
 #include <numbers>
 #include <vector>
 
@@ -425,14 +428,297 @@ QImage largeIcon()
     return image;
 }
 
+// A soft copy of a picture: three box blurs in each direction come close to a Gaussian. Works on
+// premultiplied pixels; beyond the edges everything is transparent.
+QImage blurred(const QImage &source, int radius)
+{
+    QImage image = source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const int w = image.width(), h = image.height();
+    auto at = [&](int x, int y) -> QRgb & {
+        return reinterpret_cast<QRgb *>(image.scanLine(y))[x];
+    };
+    for (int round = 0; round < 3; ++round) {
+        for (int horizontal = 0; horizontal < 2; ++horizontal) {
+            const int n = horizontal ? w : h, lines = horizontal ? h : w;
+            std::vector<QRgb> in(static_cast<std::size_t>(n));
+            for (int l = 0; l < lines; ++l) {
+                for (int i = 0; i < n; ++i)
+                    in[i] = horizontal ? at(i, l) : at(l, i);
+                for (int i = 0; i < n; ++i) {
+                    int a = 0, r = 0, g = 0, b = 0;
+                    for (int k = std::max(0, i - radius); k <= std::min(n - 1, i + radius); ++k) {
+                        a += qAlpha(in[k]);
+                        r += qRed(in[k]);
+                        g += qGreen(in[k]);
+                        b += qBlue(in[k]);
+                    }
+                    const int count = 2 * radius + 1;
+                    (horizontal ? at(i, l) : at(l, i)) =
+                        qRgba(r / count, g / count, b / count, a / count);
+                }
+            }
+        }
+    }
+    return image;
+}
+
+// The program's icon for the desktop's menus and launchers, 48 pixels and up: the picture of the
+// 32-pixel icon (its geometry is given in that icon's pixels) drawn again at full resolution,
+// with what a bigger picture can show: the sheet's grain and aged edges, handwriting, the
+// feather's barbs, a soft shadow and an inked nib. Lines are as wide as the size allows and no
+// thinner than a pixel, so the 48-pixel icon stays as crisp as the small ones.
+QImage desktopIcon(int size)
+{
+    const double s = size / 32.0;
+    const bool detailed = size >= 96;
+    const double hair = std::max(1.0, size / 128.0); // the finest line, in pixels
+
+    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+
+    // The sheet, on whole pixels with its outline inside them.
+    const double outline = std::max(1.0, std::round(size / 48.0));
+    const QRectF sheet(0, std::round(4 * s), std::round(26 * s), size - std::round(4 * s));
+    const QRectF sheetLine = sheet.adjusted(outline / 2, outline / 2, -outline / 2, -outline / 2);
+    const double corner = detailed ? size / 90.0 : 0;
+    QPainterPath sheetPath;
+    sheetPath.addRoundedRect(sheetLine, corner, corner);
+    {
+        painter.save();
+        painter.setClipPath(sheetPath);
+        painter.drawImage(0, 0, parchment(size, size, {240, 222, 178}, kSeed + 2000u));
+        // Older and browner towards the edges.
+        QRadialGradient age(sheet.center(), sheet.width() * 0.75);
+        age.setColorAt(0.0, QColor(120, 84, 40, 0));
+        age.setColorAt(0.65, QColor(120, 84, 40, detailed ? 10 : 0));
+        age.setColorAt(1.0, QColor(120, 84, 40, detailed ? 70 : 30));
+        painter.fillRect(sheet, age);
+        painter.restore();
+    }
+
+    // Lines of writing in faded brown ink. Big enough, they are words of joined-up letters: humps
+    // of varying height with now and then a tall stroke; otherwise plain lines as in the small
+    // icons.
+    {
+        painter.save();
+        painter.setClipPath(sheetPath);
+        const QColor ink(150, 114, 70);
+        int letter = 0;
+        for (double row : {9.5, 13.5, 17.5, 21.5, 25.5}) {
+            const double end = (row < 20 ? 21 : 15) * s;
+            if (!detailed) {
+                const double y = std::floor(row * s) + (s < 2 ? 0.5 : 0);
+                painter.setPen(QPen(ink, std::round(s), Qt::SolidLine, Qt::FlatCap));
+                painter.drawLine(QPointF(4 * s, y), QPointF(end, y));
+                continue;
+            }
+            const double baseline = (row + 0.4) * s;
+            painter.setPen(QPen(ink, size / 100.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            double x = 4 * s;
+            while (x < end - 1.5 * s) {
+                const int letters = 3 + static_cast<int>(hash01(letter, 1, kSeed + 2100u) * 5);
+                QPainterPath word;
+                word.moveTo(x, baseline);
+                for (int i = 0; i < letters && x < end; ++i, ++letter) {
+                    const double width = (0.45 + 0.25 * hash01(letter, 2, kSeed + 2100u)) * s;
+                    const double tall = hash01(letter, 3, kSeed + 2100u) < 0.18;
+                    const double height =
+                        (tall ? 1.25 : 0.45 + 0.25 * hash01(letter, 4, kSeed + 2100u)) * s;
+                    const int steps = std::max(3, static_cast<int>(width / hair * 2));
+                    for (int k = 1; k <= steps; ++k) {
+                        const double t = double(k) / steps;
+                        // Leaning forward a little, as a hand writes.
+                        const double up = height * std::sin(std::numbers::pi * t);
+                        word.lineTo(x + width * t + up * 0.25, baseline - up);
+                    }
+                    x += width;
+                }
+                painter.drawPath(word);
+                x += 0.9 * s;
+            }
+        }
+        painter.restore();
+    }
+    painter.setPen(QPen(QColor(86, 56, 26), outline));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(sheetPath);
+
+    // The feather, from its base near the nib to its tip beyond the sheet's corner.
+    const QPointF base(8 * s, 25 * s), tip(31.5 * s, 0.5 * s);
+    const QPointF shaftFrom(9.5 * s, 23.5 * s), shaftTo(28.5 * s, 3.5 * s);
+    QPainterPath vane;
+    vane.moveTo(base);
+    vane.cubicTo(11 * s, 15 * s, 20 * s, 5 * s, tip.x(), tip.y());
+    vane.cubicTo(28 * s, 11 * s, 19 * s, 21 * s, base.x(), base.y());
+    const QPointF run = shaftTo - shaftFrom;
+    const QPointF along = run / std::hypot(run.x(), run.y()); // unit vector
+    const QPointF across(-along.y(), along.x());              // towards the lower right
+    if (detailed) {
+        // Where barbs have parted, the vane shows small notches.
+        for (auto [t, side] : {std::pair{0.38, -1.0}, {0.62, -1.0}, {0.50, 1.0}}) {
+            const QPointF at = shaftFrom + (shaftTo - shaftFrom) * t;
+            const QPointF dir = across * side * 0.8 + along * 0.6;
+            QPolygonF wedge;
+            wedge << at + across * side * 2.0 * s << at + dir * 6 * s + along * 0.3 * s
+                  << at + dir * 6 * s - along * 0.3 * s;
+            QPainterPath cut;
+            cut.addPolygon(wedge);
+            vane = vane.subtracted(cut);
+        }
+    }
+
+    // Its shadow on the sheet lifts it off the page.
+    {
+        QImage shadow(size, size, QImage::Format_ARGB32_Premultiplied);
+        shadow.fill(Qt::transparent);
+        QPainter p(&shadow);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(100, 66, 28, detailed ? 110 : 80));
+        p.drawPath(vane.translated(-1.5 * s, 1.5 * s));
+        p.end();
+        painter.save();
+        painter.setClipPath(sheetPath);
+        painter.drawImage(0, 0, detailed ? blurred(shadow, std::max(1, size / 96)) : shadow);
+        painter.restore();
+    }
+
+    // The vane, lit from the upper left.
+    const QPointF middle = (shaftFrom + shaftTo) / 2;
+    QLinearGradient light(middle - across * 4 * s, middle + across * 4 * s);
+    light.setColorAt(0.0, QColor(214, 62, 54));
+    light.setColorAt(0.5, QColor(186, 38, 36));
+    light.setColorAt(1.0, QColor(128, 18, 18));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(light);
+    painter.drawPath(vane);
+    if (detailed) {
+        // Barbs run from the shaft out towards the tip, dark in the grooves, light on the ridges.
+        painter.save();
+        painter.setClipPath(vane);
+        const int barbs = size / 5;
+        for (int i = 0; i < barbs; ++i) {
+            const double t = (i + 0.5) / barbs;
+            const QPointF at = shaftFrom + (shaftTo - shaftFrom) * t;
+            for (double side : {-1.0, 1.0}) {
+                const QPointF dir = across * side * 0.78 + along * 0.62;
+                const bool ridge = i % 2 == 0;
+                painter.setPen(QPen(ridge ? QColor(236, 110, 96, 70) : QColor(96, 10, 10, 90), hair,
+                                    Qt::SolidLine, Qt::FlatCap));
+                QPainterPath barb;
+                barb.moveTo(at);
+                barb.quadTo(at + dir * 3 * s, at + dir * 6 * s + along * 1.2 * s);
+                painter.drawPath(barb);
+            }
+        }
+        painter.restore();
+    }
+    painter.setPen(QPen(QColor(96, 14, 14), std::max(1.0, std::round(size / 64.0))));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(vane);
+
+    // The shaft, thick at the base and fading to a point at the tip, with a shaded lower edge.
+    {
+        const double wide = std::max(1.0, size / 28.0) / 2,
+                     narrow = std::max(0.5, size / 160.0) / 2;
+        QPolygonF shaft;
+        shaft << shaftFrom - across * wide << shaftTo - across * narrow << shaftTo + across * narrow
+              << shaftFrom + across * wide;
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(246, 214, 190));
+        painter.drawPolygon(shaft);
+        if (detailed) {
+            painter.setPen(QPen(QColor(196, 150, 120), hair, Qt::SolidLine, Qt::RoundCap));
+            painter.drawLine(shaftFrom + across * wide * 0.6, shaftTo + across * narrow * 0.6);
+        }
+    }
+
+    // The barrel of the quill below the vane and the cut nib, dark with ink.
+    {
+        const QPointF nibTip(4.2 * s, 28.8 * s), barrelEnd(6.6 * s, 26.4 * s);
+        if (detailed) {
+            painter.setPen(QPen(QColor(226, 196, 160), size / 26.0, Qt::SolidLine, Qt::FlatCap));
+            painter.drawLine(shaftFrom, barrelEnd);
+            QPolygonF nib;
+            const double w = size / 52.0;
+            nib << barrelEnd - across * w << barrelEnd + across * w << nibTip;
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(QColor(28, 20, 12));
+            painter.drawPolygon(nib);
+            painter.setPen(QPen(QColor(120, 100, 80), hair, Qt::SolidLine, Qt::RoundCap));
+            painter.drawLine(barrelEnd, barrelEnd + (nibTip - barrelEnd) * 0.55);
+            // A drop of ink where the nib meets the page.
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(QColor(40, 28, 16, 200));
+            painter.drawEllipse(nibTip + QPointF(-0.1 * s, 0.2 * s), 0.55 * s, 0.4 * s);
+        } else {
+            painter.setPen(QPen(QColor(28, 20, 12), 1.8 * s, Qt::SolidLine, Qt::RoundCap));
+            painter.drawLine(QPointF(4.5 * s, 28.5 * s), QPointF(8.5 * s, 24.5 * s));
+        }
+    }
+    painter.end();
+    return image;
+}
+
+// A picture of at most 256 colours as an 8-bit palette image, which decodes in about a third of
+// the time of true colour; a null image when the picture has more colours.
+QImage withPalette(const QImage &picture)
+{
+    std::map<QRgb, int> index;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            index.emplace(picture.pixel(x, y), 0);
+            if (index.size() > 256)
+                return {};
+        }
+    }
+    QList<QRgb> table;
+    for (auto &[colour, i] : index) {
+        i = static_cast<int>(table.size());
+        table.append(colour);
+    }
+    QImage indexed(picture.size(), QImage::Format_Indexed8);
+    indexed.setColorTable(table);
+    for (int y = 0; y < picture.height(); ++y) {
+        uchar *line = indexed.scanLine(y);
+        for (int x = 0; x < picture.width(); ++x)
+            line[x] = static_cast<uchar>(index.at(picture.pixel(x, y)));
+    }
+    return indexed;
+}
+
+bool samePixels(const QImage &a, const QImage &b)
+{
+    return a.convertToFormat(QImage::Format_ARGB32) == b.convertToFormat(QImage::Format_ARGB32);
+}
+
+// Writes the picture in `format`, or as a palette image where it has few enough colours. The file
+// is read back to make sure it holds exactly the painted pixels, and compared with the file it
+// replaces, so a run that should change nothing shows that it did not.
 bool save(const QImage &image, const QDir &folder, const QString &name, QImage::Format format)
 {
     const QString path = folder.filePath(name);
-    if (!image.convertToFormat(format).save(path, "PNG")) {
+    const QImage picture = image.convertToFormat(format);
+    const QImage indexed = withPalette(picture);
+    const QImage previous(path);
+    if (!(indexed.isNull() ? picture : indexed).save(path, "PNG")) {
         std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
         return false;
     }
-    std::printf("%s\n", qPrintable(path));
+    if (!samePixels(QImage(path), picture)) {
+        std::fprintf(stderr, "%s does not read back as it was painted\n", qPrintable(path));
+        return false;
+    }
+    std::printf(
+        "%s: %s, %s\n", qPrintable(path),
+        indexed.isNull()
+            ? "true colour"
+            : qPrintable(QStringLiteral("8-bit palette of %1 colours").arg(indexed.colorCount())),
+        previous.isNull()               ? "new"
+        : samePixels(previous, picture) ? "pixels unchanged"
+                                        : "pixels changed");
     return true;
 }
 
@@ -466,5 +752,10 @@ int main(int argc, char *argv[])
         save(researchButton(), folder, QStringLiteral("research.png"), QImage::Format_RGB888) && ok;
     ok = save(smallIcon(), folder, QStringLiteral("icon16.png"), QImage::Format_ARGB32) && ok;
     ok = save(largeIcon(), folder, QStringLiteral("icon32.png"), QImage::Format_ARGB32) && ok;
+    // The desktop's sizes, installed into the icon theme beside the two above (not compiled in).
+    for (int size : {48, 128, 256})
+        ok = save(desktopIcon(size), folder, QStringLiteral("icon%1.png").arg(size),
+                  QImage::Format_ARGB32) &&
+             ok;
     return ok ? 0 : 1;
 }

@@ -2,18 +2,19 @@
 
 #include "io/hear_spell.h"
 #include "io/launcher.h"
+#include "io/plan_file.h"
 #include "io/web_sites.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTimer>
 
 using namespace quillmark;
 using dialogs::Answer;
 
 namespace {
-
-QString programDir() { return QCoreApplication::applicationDirPath(); }
 
 QByteArray readFile(const QString &path)
 {
@@ -23,8 +24,8 @@ QByteArray readFile(const QString &path)
 
 // A file in the program's folder that the test removes again.
 struct ProgramFile {
-    explicit ProgramFile(const QString &name)
-        : path(QDir(programDir()).filePath(name))
+    ProgramFile(const QString &programDir, const QString &name)
+        : path(QDir(programDir).filePath(name))
     {
         QFile::remove(path);
     }
@@ -38,21 +39,12 @@ struct ProgramFile {
 
 } // namespace
 
-class PlanIoTest : public WindowTest {
-protected:
-    void researchSlots(std::initializer_list<int> lists)
-    {
-        for (int slot : lists) {
-            click(label(QStringLiteral("List%1").arg(slot)));
-            research();
-        }
-    }
-};
+class PlanIoTest : public WindowTest {};
 
 TEST_F(PlanIoTest, SaveWritesThePlanBesideTheProgram)
 {
     open();
-    ProgramFile ann(QStringLiteral("Ann.txt"));
+    ProgramFile ann(programDir(), QStringLiteral("Ann.txt"));
     researchSlots({1, 1, 4});
     dialogs.queueText(QStringLiteral("Ann"));
     action("FileSave")->trigger();
@@ -74,7 +66,7 @@ TEST_F(PlanIoTest, SaveWritesThePlanBesideTheProgram)
 TEST_F(PlanIoTest, OverwriteQuestionNamesTheCutFile)
 {
     open();
-    ProgramFile file(QStringLiteral("Christop.txt"));
+    ProgramFile file(programDir(), QStringLiteral("Christop.txt"));
     {
         QFile f(file.path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -98,6 +90,57 @@ TEST_F(PlanIoTest, OverwriteQuestionNamesTheCutFile)
     EXPECT_EQ(readFile(file.path),
               "Christopher the Magician\r\nLevel 1  -  Fire Law  -  Fire Arrow 1\r\n\r\n");
     EXPECT_EQ(dialogs.shown().back().text, "Saved as " + QDir::toNativeSeparators(file.path));
+}
+
+#ifndef _WIN32
+// A link at the plan's path is refused before the overwrite question, whether it points at a
+// file outside the program's folder or at nothing; nothing outside changes.
+TEST_F(PlanIoTest, SaveNeverWritesThroughALink)
+{
+    open();
+    research();
+    QTemporaryDir outside;
+    const QString target = outside.filePath(QStringLiteral("elsewhere.txt"));
+    for (bool dangling : {false, true}) {
+        SCOPED_TRACE(dangling ? "dangling link" : "link to a file");
+        ProgramFile link(programDir(), QStringLiteral("Ann.txt"));
+        QFile::remove(target);
+        if (!dangling) {
+            QFile f(target);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("kept\n");
+        }
+        ASSERT_TRUE(QFile::link(target, link.path));
+        dialogs.clear();
+        dialogs.queueText(QStringLiteral("Ann"));
+        action("FileSave")->trigger();
+        ASSERT_EQ(dialogs.shown().size(), 2u); // the name box, then the refusal: no question
+        EXPECT_EQ(dialogs.shown()[1].text, linkRefusal(link.path));
+        EXPECT_TRUE(dialogs.shown()[1].text.contains(QStringLiteral("Ann.txt")));
+        EXPECT_EQ(readFile(target), dangling ? QByteArray() : QByteArray("kept\n"));
+        EXPECT_EQ(QFileInfo(target).exists(), !dangling);
+    }
+}
+#endif
+
+// The name line is written in Windows-1252; what it cannot hold becomes '?', and the box says so.
+TEST_F(PlanIoTest, SavedBoxSaysWhenCharactersCouldNotBeKept)
+{
+    open();
+    research();
+    ProgramFile file(programDir(), QStringLiteral("Zo\u00EByanna.txt"));
+    for (const QString &name : {QStringLiteral("Zo\u00EByanna \u201CQ\u201D \u20AC"),
+                                QStringLiteral("Zo\u00EByanna \u0416")}) {
+        const bool lossy = name.contains(QChar(0x0416));
+        dialogs.clear();
+        dialogs.queueText(name);
+        dialogs.queueAnswer(Answer::Yes); // the overwrite question of the second round
+        action("FileSave")->trigger();
+        EXPECT_EQ(dialogs.shown().back().text, savedMessage(file.path, lossy));
+        EXPECT_EQ(readFile(file.path).left(lossy ? 10 : 14),
+                  lossy ? QByteArray("Zo\xEByanna ?") : QByteArray("Zo\xEByanna \x93Q\x94 \x80"));
+    }
+    EXPECT_NE(savedMessage(file.path, true), savedMessage(file.path, false));
 }
 
 TEST_F(PlanIoTest, NamesThatAreNoPlainFileNameWriteNothing)
@@ -131,7 +174,7 @@ TEST_F(PlanIoTest, NamesThatAreNoPlainFileNameWriteNothing)
 TEST_F(PlanIoTest, FailedWriteSaysWhyAndKeepsThePlan)
 {
     open();
-    ProgramFile blocker(QStringLiteral("Blocked.txt"));
+    ProgramFile blocker(programDir(), QStringLiteral("Blocked.txt"));
     ASSERT_TRUE(
         QDir().mkdir(blocker.path)); // a folder where the file would go: writing fails even as root
     research();
@@ -162,7 +205,7 @@ TEST_F(PlanIoTest, ExitQuestionAboveLevelSeven)
         {8, {Answer::Yes}, QStringLiteral("Exit8"), true, true}, // saved
         {8, {Answer::Yes}, QStringLiteral("../x"), false, true}, // could not save: stays open
     };
-    ProgramFile saved(QStringLiteral("Exit8.txt"));
+    ProgramFile saved(programDir(), QStringLiteral("Exit8.txt"));
     for (const Case &c : cases) {
         open();
         for (int i = 0; i < c.level; ++i)
@@ -226,7 +269,7 @@ TEST_F(PlanIoTest, HearSpellPlaysWhileTheWindowGoesOn)
         research(); // Fire Law count 9: the cursor is on Fire Bolt 2
     ASSERT_EQ(spell(1, window->plan().listRow[0]), "Fire Bolt 2");
 
-    // A research step given during the wait runs at once, inside it.
+    // A research step given during the wait runs at once.
     sound.clear();
     int levelDuringWait = 0;
     QTimer::singleShot(150, window.get(), [&] {
@@ -234,14 +277,15 @@ TEST_F(PlanIoTest, HearSpellPlaysWhileTheWindowGoesOn)
         levelDuringWait = window->plan().level;
     });
     action("InfoListen")->trigger();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return sound.paths().size() == 3; }, 2000));
     EXPECT_EQ(levelDuringWait, 5);
-    ASSERT_EQ(sound.paths.size(), 3);
-    EXPECT_EQ(sound.paths[0], sounds + test::platformPath("/firbolt1.wav"));
-    EXPECT_EQ(sound.paths[1],
+    ASSERT_EQ(sound.paths().size(), 3);
+    EXPECT_EQ(sound.paths()[0], sounds + test::platformPath("/firbolt1.wav"));
+    EXPECT_EQ(sound.paths()[1],
               sounds + test::platformPath("/empty.wav")); // the research step's click
-    EXPECT_EQ(sound.paths[2], sounds + test::platformPath("/firbolt2.wav"));
-    EXPECT_GE(sound.times[2] - sound.times[0], 490);
-    EXPECT_LE(sound.times[2] - sound.times[0], 700);
+    EXPECT_EQ(sound.paths()[2], sounds + test::platformPath("/firbolt2.wav"));
+    EXPECT_GE(sound.requests()[2].ms - sound.requests()[0].ms, 490);
+    EXPECT_LE(sound.requests()[2].ms - sound.requests()[0].ms, 700);
 
     // Closing the window during a wait ends the sequence: nothing more is played.
     action("FileNewArcanist")->trigger();
@@ -252,10 +296,11 @@ TEST_F(PlanIoTest, HearSpellPlaysWhileTheWindowGoesOn)
     sound.clear();
     QTimer::singleShot(100, window.get(), [&] { window->close(); });
     action("InfoListen")->trigger();
+    QTest::qWait(700);
     EXPECT_FALSE(window->isVisible());
-    EXPECT_EQ(sound.paths, QStringList{sounds + test::platformPath("/manablt1.wav")});
+    EXPECT_EQ(sound.paths(), QStringList{sounds + test::platformPath("/manablt1.wav")});
     QTest::qWait(600);
-    EXPECT_EQ(sound.paths.size(), 1);
+    EXPECT_EQ(sound.paths().size(), 1);
 }
 
 TEST_F(PlanIoTest, WebItemsOpenTheirAddresses)

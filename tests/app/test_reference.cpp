@@ -4,6 +4,7 @@
 #include "info/profession_info.h"
 #include "info/spell_advice.h"
 #include "io/launcher.h"
+#include "io/locations.h"
 #include "launch_stand_in.h"
 #include "tables/walls.h"
 
@@ -39,6 +40,12 @@ protected:
             out.push_back(s.text);
         }
         return out;
+    }
+    void writeDocument(const char *name) const
+    {
+        QFile f(QDir(programDir()).filePath(QLatin1String(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("A document that comes with the program.\r\n");
     }
     std::vector<QUrl> opened;
     ScopedUrlOpener opener{[this](const QUrl &url) {
@@ -144,7 +151,8 @@ TEST_F(ReferenceTest, ProfessionAndWallsOfEveryProfession)
 TEST_F(ReferenceTest, StatsSeriesAndItsQuestion)
 {
     open();
-    const QString statsFile = QDir(QCoreApplication::applicationDirPath()).filePath("stats.htm");
+    const QString statsFile = QDir(programDir()).filePath("stats.htm");
+    writeDocument("stats.htm");
     for (Answer answer : {Answer::Yes, Answer::No, Answer::Cancel}) {
         dialogs.clear();
         opened.clear();
@@ -177,9 +185,61 @@ TEST_F(ReferenceTest, StatsSeriesAndItsQuestion)
     EXPECT_EQ(dialogs.shown().back().kind, dialogs::Shown::Question);
 }
 
+TEST_F(ReferenceTest, MissingDocumentSaysWhichAndWhere)
+{
+    open();
+    // Beside the program, then in the installed data folder.
+    QStringList places;
+    for (const QString &place : documentFolders(programDir()))
+        places << QDir::toNativeSeparators(place);
+    ASSERT_GE(places.size(), 2);
+    const QString dir = places.join(QStringLiteral(" or in "));
+    struct Case {
+        const char *action;
+        const char *document;
+        int boxesBefore; // the stats series shows its texts and question first
+    } cases[] = {
+        {"HelpSuck", "suck.txt", 0},
+        {"GeneralClericGuide", "guidec.txt", 0},
+        {"Infostats", "stats.htm", 5},
+    };
+    for (const Case &c : cases) {
+        dialogs.clear();
+        for (int i = 0; i < c.boxesBefore; ++i)
+            dialogs.queueAnswer(Answer::Yes);
+        action(QLatin1String(c.action))->trigger();
+        const auto boxes = infoBoxes();
+        ASSERT_EQ(boxes.size(), std::size_t(c.boxesBefore + 1)) << c.action;
+        EXPECT_EQ(boxes.back(), QStringLiteral("Error, the file %1 is not located in %2.")
+                                    .arg(QLatin1String(c.document), dir));
+    }
+    EXPECT_TRUE(opened.empty());
+
+    // A document in the data folder is found there when none is beside the program: with no
+    // editor to be found, the failure names that folder.
+    const QString data = documentFolders(programDir()).at(1);
+    ASSERT_TRUE(QDir().mkpath(data));
+    QFile guide(QDir(data).filePath(QStringLiteral("guidec.txt")));
+    ASSERT_TRUE(guide.open(QIODevice::WriteOnly));
+    guide.close();
+    dialogs.clear();
+    QTemporaryDir emptyBin;
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", emptyBin.path().toUtf8());
+    action(QStringLiteral("GeneralClericGuide"))->trigger();
+    qputenv("PATH", path);
+    EXPECT_EQ(infoBoxes(),
+              std::vector<QString>{"Error, either the file guidec.txt isnt located in " +
+                                   QDir::toNativeSeparators(QDir::cleanPath(data)) +
+                                   " or cant find notepad."});
+    guide.remove();
+}
+
 TEST_F(ReferenceTest, GuideThatCannotBeOpenedSaysWhere)
 {
     open();
+    writeDocument("guidec.txt");
+    writeDocument("suck.txt");
 #ifdef _WIN32
     // Windows always has Notepad; the notepad.exe found first is one that cannot start.
     test::LaunchStandIn notepad;
@@ -194,7 +254,7 @@ TEST_F(ReferenceTest, GuideThatCannotBeOpenedSaysWhere)
     action("HelpSuck")->trigger();
     qputenv("PATH", path);
 #endif
-    const QString dir = QDir::toNativeSeparators(QCoreApplication::applicationDirPath());
+    const QString dir = QDir::toNativeSeparators(programDir());
     EXPECT_EQ(
         infoBoxes(),
         (std::vector<QString>{

@@ -59,7 +59,7 @@ TEST_F(WindowTest, StartsWithAMagicianPlan)
     EXPECT_EQ(infobox()->currentIndex(), 0);
     EXPECT_EQ(text("Helper"), kInfoboxHelp);
     EXPECT_EQ(text("msdir"), "");
-    EXPECT_EQ(sound.paths, QStringList{kNoGameClick}); // list 1's selection at start-up
+    EXPECT_EQ(sound.paths(), QStringList{kNoGameClick}); // list 1's selection at start-up
     EXPECT_TRUE(listEntries("Recorder").isEmpty());
 }
 
@@ -95,7 +95,7 @@ TEST_F(WindowTest, NewPlanOfEveryProfession)
         research();
         check(2)->click();
         infobox()->setCurrentIndex(1);
-        sound.paths.clear();
+        sound.clear();
 
         action(c.action)->trigger();
         EXPECT_EQ(text("Profession"), c.name);
@@ -117,7 +117,7 @@ TEST_F(WindowTest, NewPlanOfEveryProfession)
         EXPECT_TRUE(listEntries("Recorder").isEmpty());
         for (int n = 1; n <= 5; ++n)
             EXPECT_TRUE(listEntries(QStringLiteral("Spellgot%1").arg(n)).isEmpty());
-        EXPECT_EQ(sound.paths.size(), 1); // list 2 was selected: list 1's selection sound
+        EXPECT_EQ(sound.paths().size(), 1); // list 2 was selected: list 1's selection sound
 
         // Starting colours follow each list's required levels.
         for (int slot = 1; slot <= 5; ++slot) {
@@ -140,7 +140,7 @@ TEST_F(WindowTest, SelectingAListByNameButtonAndArrowKeys)
 {
     open();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    sound.paths.clear();
+    sound.clear();
 
     click(label("List3"));
     EXPECT_TRUE(check(3)->isChecked());
@@ -152,23 +152,23 @@ TEST_F(WindowTest, SelectingAListByNameButtonAndArrowKeys)
     EXPECT_EQ(shownBox(), 3);
     EXPECT_EQ(spell(3, 1), "Resist Cold");
     EXPECT_EQ(spell(3, 11), "Target Resist 5");
-    EXPECT_EQ(sound.paths.size(), 1);
+    EXPECT_EQ(sound.paths().size(), 1);
     EXPECT_TRUE(check(3)->hasFocus());
 
     click(label("List3")); // already selected: no second sound
     click(check(3), QPoint(6, 6));
-    EXPECT_EQ(sound.paths.size(), 1);
+    EXPECT_EQ(sound.paths().size(), 1);
 
     click(check(2), QPoint(6, 6));
     EXPECT_TRUE(check(2)->isChecked());
     EXPECT_EQ(shownBox(), 2);
     EXPECT_EQ(spell(2, 1), "Sharp Edges");
-    EXPECT_EQ(sound.paths.size(), 2);
+    EXPECT_EQ(sound.paths().size(), 2);
 
     QTest::keyClick(check(2), Qt::Key_Down);
     EXPECT_TRUE(check(3)->isChecked());
     EXPECT_EQ(shownBox(), 3);
-    EXPECT_EQ(sound.paths.size(), 3);
+    EXPECT_EQ(sound.paths().size(), 3);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down); // no fifth list for a Magician
     EXPECT_TRUE(check(4)->isChecked());
@@ -187,7 +187,7 @@ TEST_F(WindowTest, SelectingAListByNameButtonAndArrowKeys)
 TEST_F(WindowTest, ResearchByButtonMenuAndEnter)
 {
     open();
-    sound.paths.clear();
+    sound.clear();
     research();
     EXPECT_EQ(text("CurrentLevel"), "1");
     EXPECT_EQ(text("Known1"), "3");
@@ -198,7 +198,7 @@ TEST_F(WindowTest, ResearchByButtonMenuAndEnter)
     EXPECT_EQ(listEntries("Spellgot1"), QStringList{"Fire Arrow 1"});
     EXPECT_EQ(infoboxLines(), (QStringList{"0 Exp", "500 Exp to lvl", "500 for level 2"}));
     EXPECT_EQ(infobox()->currentText(), "0 Exp");
-    EXPECT_EQ(sound.paths, QStringList{kNoGameClick});
+    EXPECT_EQ(sound.paths(), QStringList{kNoGameClick});
 
     action("EditResearchList")->trigger();
     EXPECT_EQ(text("CurrentLevel"), "2");
@@ -207,7 +207,7 @@ TEST_F(WindowTest, ResearchByButtonMenuAndEnter)
     EXPECT_EQ(text("CurrentLevel"), "4");
     EXPECT_EQ(listEntries("Spellgot1"),
               (QStringList{"Fire Arrow 1", "Fire Arrow 2", "Fire Bolt 1", "Fire Bolt 2"}));
-    EXPECT_EQ(sound.paths.size(), 4);
+    EXPECT_EQ(sound.paths().size(), 4);
 
     // A release outside the button (after pressing on it) is no click on it.
     QTest::mousePress(label("Research"), Qt::LeftButton, {}, QPoint(5, 5));
@@ -223,7 +223,7 @@ TEST_F(WindowTest, UndoStepByStepBackToLevelZero)
     research();
     research();
     click(label("List4"));
-    sound.paths.clear();
+    sound.clear();
 
     action("EditUndo")->trigger();
     EXPECT_TRUE(check(2)->isChecked());
@@ -233,7 +233,7 @@ TEST_F(WindowTest, UndoStepByStepBackToLevelZero)
     EXPECT_EQ(listEntries("Spellgot2"), QStringList{"Stone Fist 1"});
     EXPECT_EQ(rowColour(2, 3), green);
     EXPECT_EQ(rowColour(2, 4), gray);
-    EXPECT_EQ(sound.paths.size(), 2); // the selection of list 2, then the undo's click
+    EXPECT_EQ(sound.paths().size(), 2); // the selection of list 2, then the undo's click
 
     action("EditUndo")->trigger();
     action("EditUndo")->trigger();
@@ -245,10 +245,30 @@ TEST_F(WindowTest, UndoStepByStepBackToLevelZero)
     EXPECT_EQ(infobox()->count(), 0); // level 0 has no experience lines
     EXPECT_EQ(infobox()->currentIndex(), -1);
 
-    const int sounds = sound.paths.size();
+    const int sounds = sound.paths().size();
     action("EditUndo")->trigger(); // nothing left: no sound, no change
-    EXPECT_EQ(sound.paths.size(), sounds);
+    EXPECT_EQ(sound.paths().size(), sounds);
     EXPECT_EQ(text("CurrentLevel"), "0");
+}
+
+TEST_F(WindowTest, UndoGivesTheKeyboardBackToTheStepsList)
+{
+    // Undo into the list that is selected already still moves the focus to its option button,
+    // so that Enter researches again instead of acting on the experience box.
+    open();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(text("CurrentLevel"), "2");
+    infobox()->setFocus();
+    QTest::keyClick(infobox(), Qt::Key_Down);
+    EXPECT_EQ(infobox()->currentText(), "4,500 Exp to lvl");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(text("CurrentLevel"), "1");
+    EXPECT_EQ(QApplication::focusWidget(), check(1));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(text("CurrentLevel"), "2");
+    EXPECT_EQ(infobox()->currentText(), "4,500 Exp to lvl");
 }
 
 TEST_F(WindowTest, KeyboardShortcutsAndDisabledItems)
@@ -282,7 +302,7 @@ TEST_F(WindowTest, MenuTreeCaptionsAndShortcuts)
     QStringList top;
     for (QAction *a : window->menuBar()->actions())
         top << a->text();
-    EXPECT_EQ(top, (QStringList{"&File", "&Edit", "&Information", "Help"}));
+    EXPECT_EQ(top, (QStringList{"&File", "&Edit", "&Plan", "&Information", "Help"}));
     struct Item {
         const char *name, *caption, *shortcut;
     } items[] = {
@@ -291,11 +311,18 @@ TEST_F(WindowTest, MenuTreeCaptionsAndShortcuts)
         {"FileNewCleric", "Cleric", "F2"},
         {"FileNewMentalist", "Mentalist", "F3"},
         {"FileNewArcanist", "Arcanist", "F4"},
+        {"FileOpen", "&Open...", "Ctrl+O"},
         {"FileSave", "&Save", ""},
         {"FilePrint", "&Print", ""},
+        {"FileSavePicture", "Save P&icture...", ""},
         {"FileExit", "E&xit", "Ctrl+Q"},
         {"EditUndo", "&Undo", "Ctrl+Z"},
         {"EditResearchList", "Research List", ""},
+        {"EditPastePlan", "&Paste Plan", "Ctrl+Shift+V"},
+        {"PlanSteps", "&Steps...", "Ctrl+T"},
+        {"PlanCompare", "&Compare With...", ""},
+        {"PlanReach", "&Reach Spells...", ""},
+        {"PlanCopyPicture", "Copy &Picture", ""},
         {"InfoProfession", "&Profession", "Ctrl+P"},
         {"infolist", "Spell &List", "Ctrl+L"},
         {"InfoListen", "&Hear Spell", "Ctrl+H"},
@@ -361,7 +388,7 @@ TEST_F(WindowTest, ExperienceBoxKeepsTheChosenLine)
     EXPECT_EQ(infobox()->currentIndex(), -1);
 
     // At 31 the button still clicks and refills, says so, and changes nothing else.
-    sound.paths.clear();
+    sound.clear();
     dialogs.clear();
     research();
     EXPECT_EQ(dialogs.texts(), std::vector<QString>{"You can't level any higher then 31!"});
@@ -369,16 +396,37 @@ TEST_F(WindowTest, ExperienceBoxKeepsTheChosenLine)
     EXPECT_EQ(dialogs.shown()[0].icon, QMessageBox::NoIcon);
     EXPECT_EQ(dialogs.shown()[0].title, "Quillmark");
     EXPECT_EQ(text("CurrentLevel"), "31");
-    EXPECT_EQ(sound.paths.size(), 1);
+    EXPECT_EQ(sound.paths().size(), 1);
     EXPECT_EQ(infoboxLines(), QStringList{"3,800,000 Exp"});
     action("EditResearchList")->trigger();
     EXPECT_EQ(dialogs.shown().size(), 2u);
 
     // Opening the list clicks; choosing a line writes the help line.
-    sound.paths.clear();
+    sound.clear();
     infobox()->showPopup();
     infobox()->hidePopup();
-    EXPECT_EQ(sound.paths.size(), 1);
+    EXPECT_EQ(sound.paths().size(), 1);
+}
+
+TEST_F(WindowTest, FontWeightsOfTheControls)
+{
+    open();
+    struct Case {
+        const char *name;
+        qreal points;
+        bool bold;
+    } cases[] = {
+        {"CurrentLevel", 19.5, true}, {"Profession", 18, true},     {"SpellLists", 9.75, true},
+        {"Known", 9.75, true},        {"List1", 9.75, true},        {"Known3", 9.75, true},
+        {"Infobox", 8.25, true},      {"SB1Spell1(2)", 8.25, true}, {"SB4Req1(5)", 8.25, true},
+        {"Helper", 8.25, false},
+    };
+    for (const Case &c : cases) {
+        const QFont font = get(QLatin1String(c.name))->font();
+        EXPECT_EQ(font.bold(), c.bold) << c.name;
+        EXPECT_EQ(font.pointSizeF(), c.points) << c.name;
+        EXPECT_EQ(QFontInfo(font).family(), QFontInfo(QFont("Arial")).family()) << c.name;
+    }
 }
 
 TEST_F(WindowTest, HelpLineFollowsTheMouse)
@@ -444,8 +492,8 @@ TEST_F(WindowTest, ClickSoundComesFromTheGameDirectory)
     const QString dir = settings.onDriveC(QStringLiteral("Games/Magestorm"));
     EXPECT_EQ(window->gameDirectory(), dir);
     EXPECT_EQ(text("msdir"), dir);
-    EXPECT_EQ(sound.paths, QStringList{dir + quillmark::test::platformPath(
-                                                 QStringLiteral("/Sounds//empty.wav"))});
+    EXPECT_EQ(sound.paths(), QStringList{dir + quillmark::test::platformPath(
+                                                   QStringLiteral("/Sounds//empty.wav"))});
 }
 
 TEST_F(WindowTest, BrokenSettingsFileStillStarts)

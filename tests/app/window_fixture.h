@@ -3,53 +3,49 @@
 #include "app/dialogs.h"
 #include "app/main_window.h"
 #include "game_settings.h"
-#include "io/sound.h"
 #include "platform.h"
 #include "qt_printers.h"
+#include "support/recording_sound_player.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QElapsedTimer>
+#include <QDir>
 #include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QRadioButton>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
-
-// Remembers every sound the window asks for, and when (ms since the log was made).
-struct SoundLog : quillmark::SoundPlayer {
-    SoundLog() { clock.start(); }
-    QStringList paths;
-    QList<qint64> times;
-    QElapsedTimer clock;
-    void play(const QString &path) override
-    {
-        paths << path;
-        times << clock.elapsed();
-    }
-    void clear()
-    {
-        paths.clear();
-        times.clear();
-    }
-};
+#include <string>
+#include <vector>
 
 // A fresh window for every test, with a settings file of its own (none unless the test writes an
-// engagego.ini; see game_settings.h), with every message box answered by the dialogs' test seam.
+// engagego.ini; see game_settings.h) and a program folder of its own (where plans are saved), with
+// every message box answered by the dialogs' test seam.
 class WindowTest : public ::testing::Test {
 protected:
+    void SetUp() override
+    {
+        // A folder inside a folder of the test's own, so that even the folder above the
+        // program's changes only when the program writes there.
+        ASSERT_TRUE(programRoot.isValid());
+        ASSERT_TRUE(QDir(programRoot.path()).mkdir(QStringLiteral("program")));
+    }
     void TearDown() override { window.reset(); }
 
     quillmark::MainWindow &open()
     {
-        window = std::make_unique<quillmark::MainWindow>(&sound);
+        window = std::make_unique<quillmark::MainWindow>(
+            quillmark::WindowSettings{programDir(), &sound});
         window->show();
         return *window;
     }
+    QString programDir() const { return programRoot.filePath(QStringLiteral("program")); }
     void writeIni(const QByteArray &content) { settings.write(content); }
 
     template <typename T = QWidget> T *get(const QString &name) const
@@ -119,14 +115,68 @@ protected:
         QApplication::sendEvent(w, &move);
     }
     void research() { click(label(QStringLiteral("Research"))); }
-
+    // Everything the form shows, one line per control, the research record below it, and where
+    // the keyboard focus is. Boxes not on show keep whatever list was last written into them.
+    QStringList look() const
+    {
+        QStringList out;
+        for (QWidget *w : window->centralWidget()->findChildren<QWidget *>()) {
+            const bool record = w->objectName() == "Recorder" ||
+                                w->objectName().startsWith(QLatin1String("Spellgot"));
+            if (w->objectName().startsWith(QLatin1String("qt_")) ||
+                (!w->isVisibleTo(window.get()) && !record))
+                continue;
+            QString line = w->objectName() + QLatin1Char(' ') +
+                           QStringLiteral("%1,%2 %3x%4 ")
+                               .arg(w->x())
+                               .arg(w->y())
+                               .arg(w->width())
+                               .arg(w->height()) +
+                           colour(w).name();
+            if (auto *l = qobject_cast<QLabel *>(w))
+                line += " \"" + l->text() + '"';
+            if (auto *r = qobject_cast<QRadioButton *>(w))
+                line += r->isChecked() ? " checked" : " clear";
+            if (auto *list = qobject_cast<QListWidget *>(w))
+                for (int i = 0; i < list->count(); ++i)
+                    line += " [" + list->item(i)->text() + ']';
+            if (auto *box = qobject_cast<QComboBox *>(w)) {
+                for (int i = 0; i < box->count(); ++i)
+                    line += " [" + box->itemText(i) + ']';
+                line += QStringLiteral(" at %1").arg(box->currentIndex());
+            }
+            out << line;
+        }
+        QWidget *focus = window->focusWidget();
+        out << "focus " + (focus ? focus->objectName() : QString());
+        return out;
+    }
+    // The lines of two looks that differ, "" when they are the same.
+    static std::string difference(const QStringList &now, const QStringList &expected)
+    {
+        std::string out;
+        for (qsizetype i = 0; i < std::max(now.size(), expected.size()); ++i) {
+            const QString a = now.value(i), b = expected.value(i);
+            if (a != b)
+                out += "\n  now:      " + a.toStdString() + "\n  expected: " + b.toStdString();
+        }
+        return out;
+    }
+    void researchSlots(const std::vector<int> &lists)
+    {
+        for (int slot : lists) {
+            click(label(QStringLiteral("List%1").arg(slot)));
+            research();
+        }
+    }
     static inline const QColor gray{128, 128, 128};
     static inline const QColor green{0, 128, 0};
     static inline const QColor darkRed{192, 0, 0};
     QColor windowText() const { return QApplication::palette().color(QPalette::WindowText); }
 
     quillmark::test::GameSettings settings;
-    SoundLog sound;
+    QTemporaryDir programRoot;
+    quillmark::RecordingSoundPlayer sound;
     quillmark::dialogs::TestSeam dialogs;
     std::unique_ptr<quillmark::MainWindow> window;
 };

@@ -1,7 +1,7 @@
 #include "io/hear_spell.h"
-#include "io/recording_sound_player.h"
 #include "platform.h"
 #include "qt_printers.h"
+#include "support/recording_sound_player.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -65,9 +66,11 @@ protected:
         return test::kWindows ? name.toLower() : name;
     }
 
-    // The files in order and each wait, never shorter than asked and not much longer.
+    // Lets the sequence play out, then checks the files in order and each wait, never shorter
+    // than asked and not much longer.
     void expectHeard(const std::vector<Heard> &expected) const
     {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !m_player->playing(); }, 20000));
         QStringList names;
         for (const Heard &h : expected)
             names << lettersAsCompared(h.file);
@@ -201,37 +204,38 @@ TEST_F(HearSpellTest, CursorRowOfTheSelectedList)
     EXPECT_EQ(hearSpellCaption(plan), QString());
 }
 
-// A Hear Spell given during a wait plays at once; the first goes on after it.
-TEST_F(HearSpellTest, SecondRunDuringAWaitPlaysFirst)
+// A Hear Spell given during a wait stops the sequence before it and plays its own.
+TEST_F(HearSpellTest, SecondRunDuringAWaitReplacesTheFirst)
 {
     QTimer::singleShot(100, Qt::PreciseTimer,
                        [&] { m_player->hearSpell(Profession::Magician, 2, "Sharp Edges"); });
     m_player->hearSpell(Profession::Magician, 1, "Fire Bolt 2");
+    EXPECT_EQ(files(), QStringList{"firbolt1.wav"}) << "the request returns at once";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_sound.requests().size() == 3; }, 2000));
+    QTest::qWait(600); // firbolt2.wav would have been due by now
 
-    EXPECT_EQ(files(), (QStringList{"firbolt1.wav", "sedges1.wav", "sedges2.wav", "firbolt2.wav"}));
+    EXPECT_EQ(files(), (QStringList{"firbolt1.wav", "sedges1.wav", "sedges2.wav"}));
     const auto &r = m_sound.requests();
-    ASSERT_EQ(r.size(), 4);
+    ASSERT_EQ(r.size(), 3);
     EXPECT_NEAR(r[1].ms - r[0].ms, 100, 50);
-    EXPECT_NEAR(r[2].ms - r[1].ms, 500, 50);
-    // The first sequence's wait ran out while the second was waiting; it goes on right after.
-    EXPECT_GE(r[3].ms, r[2].ms);
-    EXPECT_LE(r[3].ms - r[2].ms, 50);
+    EXPECT_GE(r[2].ms - r[1].ms, 499);
+    EXPECT_LE(r[2].ms - r[1].ms, 550);
     EXPECT_EQ(m_player->waitsInProgress(), 0);
+    EXPECT_FALSE(m_player->playing());
 }
 
-TEST_F(HearSpellTest, AbortEndsEveryWaitAndNoMoreSounds)
+TEST_F(HearSpellTest, StopEndsTheWaitAndNoMoreSounds)
 {
-    QElapsedTimer clock;
-    clock.start();
     QTimer::singleShot(100, [&] { m_player->hearSpell(Profession::Magician, 2, "Sharp Edges"); });
     QTimer::singleShot(200, [&] {
-        EXPECT_EQ(m_player->waitsInProgress(), 2);
+        EXPECT_EQ(m_player->waitsInProgress(), 1);
         m_player->abort();
+        EXPECT_EQ(m_player->waitsInProgress(), 0);
     });
     m_player->hearSpell(Profession::Magician, 1, "Fire Bolt 2");
-    EXPECT_LT(clock.elapsed(), 400);
+    QTest::qWait(800);
     EXPECT_EQ(files(), (QStringList{"firbolt1.wav", "sedges1.wav"}));
-    EXPECT_EQ(m_player->waitsInProgress(), 0);
+    EXPECT_FALSE(m_player->playing());
 
     // Nothing is left over: later sequences play in full, and the old ones stay silent.
     m_sound.clear();
@@ -250,21 +254,6 @@ TEST_F(HearSpellTest, DestroyedDuringAWait)
     while (clock.elapsed() < 600)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     EXPECT_EQ(files(), QStringList{"firbolt1.wav"});
-}
-
-// Quitting exits every event loop and makes new ones return at once; the sequence must stop
-// rather than play its remaining sounds in a burst. Run in a child process, as quitting cannot be
-// undone.
-TEST_F(HearSpellTest, QuittingStopsTheSequence)
-{
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(
-        {
-            QTimer::singleShot(100, [] { QCoreApplication::exit(0); });
-            m_player->hearSpell(Profession::Cleric, 4, "Bleeding 1");
-            std::exit(files() == QStringList{"bleed2.wav"} ? 0 : 1);
-        },
-        ::testing::ExitedWithCode(0), "");
 }
 
 TEST(HearSpellTable, EveryEntryIsWellFormed)

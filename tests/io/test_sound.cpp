@@ -1,5 +1,5 @@
-#include "io/recording_sound_player.h"
 #include "io/sound.h"
+#include "support/recording_sound_player.h"
 
 #include "platform.h"
 #include "qt_printers.h"

@@ -39,7 +39,7 @@ TEST(Replay, GivesThePlanResearchedByHandAndEveryEarlierLevel)
             EXPECT_EQ(r.plan, byHand);
             EXPECT_EQ(planAtLevel(byHand, byHand.level), byHand);
 
-            // Level n is the plan undone back to n steps, up to which box is on show.
+            // Level n is the plan undone back to n steps, up to which list is selected.
             PlanState undone = byHand;
             for (int n = byHand.level; n >= 0; --n) {
                 PlanState at = planAtLevel(byHand, n);

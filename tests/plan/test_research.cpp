@@ -61,15 +61,6 @@ void expectRecordInvariants(const PlanState &s)
     }
 }
 
-// Only the rule holders: which box is on show is not part of what undo restores.
-bool sameRules(PlanState a, const PlanState &b)
-{
-    a.boxContent = b.boxContent;
-    a.shownBox = b.shownBox;
-    a.box3Row13 = b.box3Row13;
-    return a == b;
-}
-
 } // namespace
 
 TEST(Research, EveryListToItsHighestCountWithUndoAfterEveryStep)
@@ -200,8 +191,6 @@ TEST(Research, NewPlanResetsEverythingAndSelectsListOne)
     research(s);
     research(s);
     selectList(s, 3);
-    showList(s, Profession::Arcanist, 3); // as if Arcane Signs had been on show
-    EXPECT_TRUE(s.box3Row13);
 
     EXPECT_TRUE(newPlan(s, Profession::Cleric)); // list 3 was selected: list 1 becomes selected
     EXPECT_EQ(s.level, 0);
@@ -210,31 +199,30 @@ TEST(Research, NewPlanResetsEverythingAndSelectsListOne)
     for (const auto &g : s.spellgot)
         EXPECT_TRUE(g.empty());
     EXPECT_EQ(s.selected, 1);
-    EXPECT_EQ(s.shownBox, 1);
-    EXPECT_EQ(s.boxContent[0], (BoxContent{Profession::Cleric, 1}));
-    EXPECT_FALSE(s.box3Row13);
     EXPECT_TRUE(s.slotShown(5));
+    EXPECT_EQ(s, freshPlan(Profession::Cleric));
     EXPECT_FALSE(newPlan(s, Profession::Magician)); // already on list 1: no selection sound
     EXPECT_FALSE(s.slotShown(5));
-    EXPECT_EQ(s.boxContent[0], (BoxContent{Profession::Magician, 1}));
+    EXPECT_EQ(s, freshPlan(Profession::Magician));
 }
 
-TEST(Research, SelectionShowsTheListOfTheProfession)
+TEST(Research, SelectionAndTheSpellsOfTheProfessionsLists)
 {
     PlanState s = freshPlan(Profession::Magician);
     EXPECT_TRUE(selectList(s, 3));
-    EXPECT_EQ(s.shownBox, 3);
-    EXPECT_EQ(s.boxRow(3, 1)->name, "Resist Cold");
+    EXPECT_EQ(s.selected, 3);
+    EXPECT_EQ(s.listSpell(3, 1)->name, "Resist Cold");
     EXPECT_FALSE(selectList(s, 3));
+    EXPECT_EQ(s.listSpell(3, 12), nullptr);
+    EXPECT_EQ(s.listSpell(5, 1), nullptr); // no fifth list
 
     PlanState c = freshPlan(Profession::Cleric);
-    selectList(c, 5);
-    EXPECT_EQ(c.shownBox, 5);
-    EXPECT_EQ(c.boxRow(5, 1)->name, "Airwall");
+    EXPECT_TRUE(selectList(c, 5));
+    EXPECT_EQ(c.listSpell(5, 1)->name, "Airwall");
 
-    showList(s, Profession::Arcanist, 3);
-    EXPECT_TRUE(s.box3Row13);
-    EXPECT_EQ(s.boxRow(3, 13)->name, "Sign Expl 2");
+    PlanState a = freshPlan(Profession::Arcanist);
+    EXPECT_EQ(a.listSpell(3, 13)->name, "Sign Expl 2");
+    EXPECT_EQ(PlanState{}.listSpell(1, 1), nullptr);
 }
 
 TEST(Research, RefusalsChangeNothing)
@@ -285,7 +273,7 @@ TEST(Research, StepsTheGamePlayersKnow)
     EXPECT_EQ(a.spellgot[0][6], "");
     EXPECT_EQ(a.spellgot[0][7], "");
     EXPECT_EQ(a.spellgot[0][8], "");
-    EXPECT_EQ(a.boxRow(1, a.listRow[0])->name, "Void Ball 1");
+    EXPECT_EQ(a.listSpell(1, a.listRow[0])->name, "Void Ball 1");
 
     // The worked example: Fire Law's first step, then its empty fifth step.
     PlanState f = freshPlan(Profession::Magician);
@@ -335,10 +323,9 @@ TEST(Undo, TakesStepsBackAcrossListsAndSelectsEach)
     out = undo(s);
     EXPECT_EQ(out.slot, 2);
     EXPECT_EQ(s.selected, 2);
-    EXPECT_EQ(s.shownBox, 2);
     out = undo(s);
     EXPECT_EQ(out.slot, 1);
-    EXPECT_TRUE(sameRules(s, start));
+    EXPECT_EQ(s, start);
 }
 
 TEST(Undo, ThirtyOneStepsAndThirtyOneUndosGiveTheStartBack)
@@ -356,6 +343,6 @@ TEST(Undo, ThirtyOneStepsAndThirtyOneUndosGiveTheStartBack)
             EXPECT_TRUE(undo(s).undone);
         EXPECT_EQ(undo(s).slot, 0);
         selectList(s, 1);
-        EXPECT_TRUE(sameRules(s, start)) << p.name;
+        EXPECT_EQ(s, start) << p.name;
     }
 }

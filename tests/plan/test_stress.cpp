@@ -44,9 +44,6 @@ std::string brokenRule(const PlanState &s)
         why << "Recorder holds " << s.recorder.size() << " entries at level " << s.level << "; ";
     if (s.selected < 1 || s.selected > info->listCount)
         why << "selected slot " << s.selected << "; ";
-    else if (s.shownBox != s.selected ||
-             s.boxContent[s.selected - 1] != BoxContent{s.profession, s.selected})
-        why << "box " << s.shownBox << " shown for slot " << s.selected << "; ";
 
     int levels = 0;
     int protectionSteps = 0;
@@ -84,17 +81,10 @@ std::string brokenRule(const PlanState &s)
     return why.str();
 }
 
-// How the plan after an undo differs from the plan before the step it took back. Selecting other
-// lists in between drew those lists into their boxes, and a box 3 that once showed row 13 keeps
-// it; nothing else may differ.
+// How the plan after an undo differs from the plan before the step it took back; nothing may.
 std::string undoDifference(const PlanState &before, const PlanState &now)
 {
-    PlanState want = before;
-    for (int b = 0; b < kSlots; ++b)
-        if (b + 1 != before.selected && now.boxContent[b] == BoxContent{now.profession, b + 1})
-            want.boxContent[b] = now.boxContent[b];
-    want.box3Row13 = before.box3Row13 || now.box3Row13;
-    if (now == want)
+    if (now == before)
         return {};
     std::ostringstream why;
     why << "level " << now.level << " (was " << before.level << "), selected " << now.selected
@@ -103,8 +93,8 @@ std::string undoDifference(const PlanState &before, const PlanState &now)
         why << ' ' << now.knownCount(slot) << '/' << before.knownCount(slot);
     why << ", colours " << (now.rowColour == before.rowColour ? "same" : "differ") << ", rows "
         << (now.listRow == before.listRow ? "same" : "differ") << ", record "
-        << (now.recorder == before.recorder && now.spellgot == before.spellgot ? "same" : "differs")
-        << ", boxes " << (now.boxContent == want.boxContent ? "same" : "differ");
+        << (now.recorder == before.recorder && now.spellgot == before.spellgot ? "same"
+                                                                               : "differs");
     return why.str();
 }
 

@@ -1,4 +1,4 @@
-#include "io/recording_sound_player.h"
+#include "support/recording_sound_player.h"
 
 namespace quillmark {
 

@@ -1,0 +1,89 @@
+#include "app/parchment.h"
+
+#include <QPalette>
+#include <QWidget>
+
+namespace quillmark::parchment {
+namespace {
+
+QString rgb(const QColor &c)
+{
+    return QStringLiteral("rgb(%1, %2, %3)").arg(c.red()).arg(c.green()).arg(c.blue());
+}
+
+} // namespace
+
+QFont font(qreal points, bool bold)
+{
+    // The main window maps Arial to Liberation Sans (same metrics); so does a window opened
+    // without it, in tests.
+    QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
+    QFont f(QStringLiteral("Arial"));
+    f.setPointSizeF(points);
+    f.setBold(bold);
+    return f;
+}
+
+void apply(QWidget *w)
+{
+    w->setFont(font(9, false));
+    // The picture is the main window's background; it tiles without a visible seam because
+    // its texture is light and even.
+    const QString sheet =
+        QStringLiteral(R"(
+#%1 { background-color: %2; background-image: url(:/background.png); }
+QLabel, QCheckBox { color: black; }
+QGroupBox { font-weight: bold; border: 1px solid %4; border-radius: 3px; margin-top: 9px;
+            padding: 4px 2px 2px 2px; background-color: rgba(192, 169, 135, 110); }
+QGroupBox::title { subcontrol-origin: margin; left: 8px; padding: 0 3px; color: %5; }
+QTabWidget::pane { border: 1px solid %4; background-color: %3; top: -1px; }
+QTabBar::tab { background-color: %2; border: 1px solid %4; border-bottom: none;
+               padding: 3px 12px; margin-right: 2px; font-weight: bold;
+               border-top-left-radius: 3px; border-top-right-radius: 3px; }
+QTabBar::tab:selected { background-color: %3; color: %5; }
+QTableWidget { background-color: %3; alternate-background-color: rgb(200, 179, 147);
+               gridline-color: %4; border: 1px solid %4; color: black;
+               selection-background-color: %5; selection-color: white; }
+QHeaderView::section { background-color: %2; color: black; font-weight: bold;
+                       border: none; border-right: 1px solid %4; border-bottom: 1px solid %4;
+                       padding: 2px 5px; }
+QTableCornerButton::section { background-color: %2; border: none; }
+QPushButton, QToolButton { background-color: %3; border: 1px solid %4; border-radius: 3px;
+                           padding: 3px 10px; font-weight: bold; color: black; }
+QPushButton:hover, QToolButton:hover { background-color: rgb(204, 184, 152); }
+QPushButton:pressed, QToolButton:pressed { background-color: %2; }
+QPushButton:disabled, QToolButton:disabled { color: rgb(128, 112, 90); }
+QPushButton:default { border: 2px solid %5; }
+QPushButton::menu-indicator { subcontrol-origin: padding; subcontrol-position: right center;
+                              right: 5px; }
+QPushButton[menuButton="true"] { padding-right: 22px; }
+QScrollBar:vertical { background: %2; width: 14px; border-left: 1px solid %4; }
+QScrollBar:horizontal { background: %2; height: 14px; border-top: 1px solid %4; }
+QScrollBar::handle { background: %3; border: 1px solid %4; border-radius: 3px; margin: 1px; }
+QScrollBar::handle:vertical { min-height: 24px; }
+QScrollBar::handle:horizontal { min-width: 24px; }
+QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; border: none; }
+QScrollBar::add-page, QScrollBar::sub-page { background: none; }
+QComboBox { background-color: %3; border: 1px solid %4; padding: 1px 4px;
+                      color: black; selection-background-color: %5; }
+QComboBox QAbstractItemView { background-color: %3; selection-background-color: %5;
+                              selection-color: white; border: 1px solid %4; }
+QMenu { background-color: %3; border: 1px solid %4; }
+QMenu::item { padding: 3px 20px; color: black; }
+QMenu::item:selected { background-color: %5; color: white; }
+)")
+            .arg(w->objectName(), rgb(kBackground), rgb(kPanel), rgb(kRule), rgb(kDarkRed));
+    w->setStyleSheet(sheet);
+}
+
+void applyToSpinBox(QWidget *spinBox)
+{
+    // A style sheet rule for a spin box loses its arrows; the palette keeps them.
+    QPalette p = spinBox->palette();
+    p.setColor(QPalette::Base, kPanel);
+    p.setColor(QPalette::Button, kBackground);
+    p.setColor(QPalette::Highlight, kDarkRed);
+    spinBox->setPalette(p);
+}
+
+} // namespace quillmark::parchment

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+
+class QWidget;
+
+namespace quillmark::parchment {
+
+// The main window's colours, for the windows that open beside it.
+inline const QColor kBackground{182, 156, 114};
+inline const QColor kPanel{192, 169, 135};
+inline const QColor kDarkRed{192, 0, 0};
+inline const QColor kInk{0, 0, 0};
+inline const QColor kFaded{104, 84, 56}; // "nothing", "not in this plan": read, but not first
+inline const QColor kRule{140, 112, 74}; // grid lines and frames
+
+// Arial (Liberation Sans) at `points`, as the main window's controls are set.
+QFont font(qreal points, bool bold);
+
+// Gives `w` and its children the parchment look: the background picture, panel-coloured tables
+// and fields, dark red selection. Only `w`'s own tree is styled, never the application.
+void apply(QWidget *w);
+// The same colours for a spin box, which the style sheet leaves alone.
+void applyToSpinBox(QWidget *spinBox);
+
+} // namespace quillmark::parchment

@@ -1,0 +1,198 @@
+#include "app/reach_dialog.h"
+
+#include "app/dialogs.h"
+#include "app/parchment.h"
+#include "app/step_texts.h"
+#include "plan/steps.h"
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+namespace quillmark {
+namespace {
+
+QString qs(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+
+// The game's texts separate lines with carriage returns.
+QString lines(const std::string &text)
+{
+    return QString::fromStdString(text).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+}
+
+} // namespace
+
+ReachDialog::ReachDialog(const PlanState &plan, QWidget *parent)
+    : QDialog(parent)
+    , m_plan(plan)
+{
+    setObjectName(QStringLiteral("ReachDialog"));
+    setWindowTitle(QStringLiteral("Quillmark - Reach Spells"));
+    setModal(true);
+    parchment::apply(this);
+
+    auto *caption = new QLabel(
+        QStringLiteral("%1. Tick the spells you want: the fewest further steps that gain them "
+                       "all follow.")
+            .arg(planCaption(plan)),
+        this);
+    caption->setObjectName(QStringLiteral("ReachCaption"));
+    caption->setFont(parchment::font(10, true));
+    caption->setWordWrap(true);
+
+    // Known spells are in the window's text colour, the others gray, as in the spell boxes.
+    std::map<SpellRef, bool> known;
+    for (const SpellLevel &l : spellLevels(plan))
+        known[{l.slot, l.row}] = l.level.has_value();
+
+    auto *lists = new QHBoxLayout;
+    lists->setSpacing(8);
+    if (const ProfessionInfo *info = professionInfo(plan.profession))
+        for (int slot = 1; slot <= info->listCount; ++slot) {
+            auto *group = new QGroupBox(qs(listName(plan.profession, slot)), this);
+            group->setObjectName(QStringLiteral("ReachList%1").arg(slot));
+            auto *grid = new QGridLayout(group);
+            grid->setContentsMargins(6, 8, 6, 6);
+            grid->setHorizontalSpacing(10);
+            grid->setVerticalSpacing(1);
+            auto *needs = new QLabel(QStringLiteral("Needs"), group);
+            needs->setFont(parchment::font(8.25, true));
+            grid->addWidget(needs, 0, 1, Qt::AlignRight);
+            const SpellList &list = *info->lists[slot - 1];
+            for (int row = 1; row <= int(list.spells.size()); ++row) {
+                const Spell &spell = list.spells[row - 1];
+                const SpellRef ref{slot, row};
+                auto *box = new QCheckBox(qs(spell.name), group);
+                box->setObjectName(QStringLiteral("Reach%1_%2").arg(slot).arg(row));
+                auto *level = new QLabel(QString::number(spell.level), group);
+                level->setFont(parchment::font(9, true));
+                level->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+                if (!known[ref]) {
+                    const QString gray = QStringLiteral("color: rgb(128, 128, 128);");
+                    box->setStyleSheet(gray);
+                    level->setStyleSheet(gray);
+                } else {
+                    box->setToolTip(QStringLiteral("This plan already gains it"));
+                }
+                grid->addWidget(box, row, 0);
+                grid->addWidget(level, row, 1);
+                connect(box, &QCheckBox::toggled, this, &ReachDialog::update);
+                m_boxes[ref] = box;
+            }
+            grid->setRowStretch(int(list.spells.size()) + 1, 1);
+            lists->addWidget(group, 0);
+        }
+
+    auto *byLabel = new QLabel(QStringLiteral("By &level:"), this);
+    m_byLevel = new QSpinBox(this);
+    m_byLevel->setObjectName(QStringLiteral("ReachByLevel"));
+    m_byLevel->setRange(1, kMaxLevel);
+    m_byLevel->setValue(kMaxLevel);
+    m_byLevel->setMinimumWidth(56);
+    parchment::applyToSpinBox(m_byLevel);
+    byLabel->setBuddy(m_byLevel);
+    connect(m_byLevel, &QSpinBox::valueChanged, this, &ReachDialog::update);
+
+    auto *untick = new QPushButton(QStringLiteral("&Untick All"), this);
+    untick->setObjectName(QStringLiteral("ReachUntick"));
+    untick->setAutoDefault(false);
+    connect(untick, &QPushButton::clicked, this, [this] {
+        for (auto &[ref, box] : m_boxes) {
+            const QSignalBlocker block(box);
+            box->setChecked(false);
+        }
+        update();
+    });
+
+    auto *by = new QHBoxLayout;
+    by->addWidget(byLabel);
+    by->addWidget(m_byLevel);
+    by->addStretch(1);
+    by->addWidget(untick);
+
+    m_verdict = new QLabel(this);
+    m_verdict->setObjectName(QStringLiteral("ReachVerdict"));
+    m_verdict->setWordWrap(true);
+    m_verdict->setFont(parchment::font(10, true));
+    m_verdict->setTextFormat(Qt::PlainText);
+    m_order = new QLabel(this);
+    m_order->setObjectName(QStringLiteral("ReachOrder"));
+    m_order->setWordWrap(true);
+    m_order->setTextFormat(Qt::PlainText);
+    m_order->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    auto *buttons = new QDialogButtonBox(this);
+    m_apply = buttons->addButton(QStringLiteral("&Apply"), QDialogButtonBox::AcceptRole);
+    m_apply->setObjectName(QStringLiteral("ReachApply"));
+    QPushButton *close = buttons->addButton(QDialogButtonBox::Close);
+    close->setObjectName(QStringLiteral("ReachClose"));
+    connect(m_apply, &QPushButton::clicked, this, &ReachDialog::apply);
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(12, 10, 12, 10);
+    layout->addWidget(caption);
+    layout->addLayout(lists);
+    layout->addLayout(by);
+    layout->addWidget(m_verdict);
+    layout->addWidget(m_order, 1);
+    layout->addWidget(buttons);
+
+    update();
+}
+
+void ReachDialog::setTicked(SpellRef spell, bool ticked)
+{
+    const auto it = m_boxes.find(spell);
+    if (it != m_boxes.end())
+        it->second->setChecked(ticked);
+}
+
+std::vector<SpellRef> ReachDialog::ticked() const
+{
+    std::vector<SpellRef> out;
+    for (const auto &[ref, box] : m_boxes)
+        if (box->isChecked())
+            out.push_back(ref);
+    return out;
+}
+
+void ReachDialog::setByLevel(int level) { m_byLevel->setValue(level); }
+
+QString ReachDialog::verdict() const { return m_verdict->text(); }
+QString ReachDialog::order() const { return m_order->text(); }
+
+void ReachDialog::update()
+{
+    const std::vector<SpellRef> spells = ticked();
+    m_reach = planReach(m_plan, spells);
+    m_verdict->setText(lines(reachVerdict(m_plan.profession, m_reach, m_byLevel->value())));
+    m_order->setText(lines(reachOrderText(m_plan.profession, m_reach)));
+    m_verdict->setStyleSheet(m_reach.ticked && m_reach.reachLevel > m_byLevel->value()
+                                 ? QStringLiteral("color: rgb(192, 0, 0);")
+                                 : QString());
+    m_apply->setEnabled(!m_reach.steps.empty());
+}
+
+bool ReachDialog::apply()
+{
+    if (m_reach.steps.empty())
+        return false;
+    const EditResult result = applyReach(m_plan, m_reach);
+    if (!result.ok()) {
+        dialogs::information(this, qs(refusalText(m_plan.profession, *result.refusal)));
+        return false;
+    }
+    m_applied = result.plan;
+    emit planEdited(result.plan);
+    accept();
+    return true;
+}
+
+} // namespace quillmark

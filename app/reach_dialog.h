@@ -1,0 +1,56 @@
+#pragma once
+
+#include "plan/reach.h"
+
+#include <QDialog>
+#include <map>
+#include <optional>
+#include <vector>
+
+class QCheckBox;
+class QLabel;
+class QPushButton;
+class QSpinBox;
+
+namespace quillmark {
+
+// The spells the player wants, and the fewest further research steps that gain them all.
+// Every spell of the plan's profession has a tick box, grouped by list with the level it needs;
+// the verdict for "by level" and the order of the steps follow the ticks as they change. Apply
+// appends the steps: the dialog emits planEdited with the new plan and closes accepted, or shows
+// why it cannot and stays open with the plan unchanged.
+class ReachDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit ReachDialog(const PlanState &plan, QWidget *parent = nullptr);
+
+    void setTicked(SpellRef spell, bool ticked);
+    std::vector<SpellRef> ticked() const;
+    void setByLevel(int level);
+
+    const ReachPlan &reach() const { return m_reach; }
+    QString verdict() const;
+    QString order() const;
+
+    // What Apply does. Returns whether the steps were appended.
+    bool apply();
+    // The plan with the steps appended, once Apply succeeded.
+    const std::optional<PlanState> &appliedPlan() const { return m_applied; }
+
+signals:
+    void planEdited(const quillmark::PlanState &plan);
+
+private:
+    void update();
+
+    PlanState m_plan;
+    ReachPlan m_reach;
+    std::optional<PlanState> m_applied;
+    std::map<SpellRef, QCheckBox *> m_boxes;
+    QSpinBox *m_byLevel = nullptr;
+    QLabel *m_verdict = nullptr;
+    QLabel *m_order = nullptr;
+    QPushButton *m_apply = nullptr;
+};
+
+} // namespace quillmark

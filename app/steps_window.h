@@ -1,0 +1,85 @@
+#pragma once
+
+#include "plan/edits.h"
+#include "plan/plan_state.h"
+
+#include <QString>
+#include <QWidget>
+#include <optional>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QTabWidget;
+class QTableWidget;
+
+namespace quillmark {
+
+// The whole plan at a glance, beside the main window: one row per level (its list, what the
+// step gained, the level's experience and walls) and every spell of the profession with the
+// level at which the plan gains it. A second plan can be shown beside it for comparison.
+//
+// The window never changes the plan itself. An edit of a step (a list changed in its drop-down,
+// a step inserted, deleted or moved) is replayed through the research rules; the replayed plan
+// goes out through planEdited, and the owner puts it in place and hands it back with setPlan.
+// A refused edit is explained in a message box and changes nothing.
+class StepsWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit StepsWindow(QWidget *parent = nullptr);
+
+    // The plan to show; the owner calls it on every change of its plan.
+    void setPlan(const PlanState &plan);
+    const PlanState &plan() const { return m_plan; }
+
+    // Shows `other`, named `otherName` ("Ann's plan", a file name), beside the plan.
+    void setComparison(const PlanState &other, const QString &otherName);
+    void clearComparison();
+    bool comparing() const { return m_other.has_value(); }
+
+    // The level whose step the edit buttons act on; 0 when no row is selected.
+    int selectedLevel() const;
+    void selectLevel(int level);
+
+    // The edits as the buttons and keys run them: each emits planEdited or shows the refusal.
+    void changeList(int level, int slot);
+    void insertStep(int slot); // at the selected level, or after the last step
+    void deleteStep();
+    void moveUp();
+    void moveDown();
+
+signals:
+    void planEdited(const quillmark::PlanState &plan);
+
+private:
+    void buildLevelsTab();
+    void buildSpellsTab();
+    void refresh();
+    void fillLevels();
+    void fillSpells();
+    void updateButtons();
+    void fillInsertMenu();
+    void finish(const EditResult &result, int selectAfter);
+
+    PlanState m_plan;
+    std::optional<PlanState> m_other;
+    QString m_otherName;
+
+    QLabel *m_caption = nullptr;
+    QPushButton *m_stopComparing = nullptr;
+    QTabWidget *m_tabs = nullptr;
+    QTableWidget *m_levels = nullptr;
+    QTableWidget *m_spells = nullptr;
+    QLabel *m_spellsNote = nullptr;
+    QPushButton *m_insert = nullptr;
+    QMenu *m_insertMenu = nullptr;
+    QPushButton *m_delete = nullptr;
+    QPushButton *m_up = nullptr;
+    QPushButton *m_down = nullptr;
+    QAction *m_deleteAction = nullptr;
+    QAction *m_upAction = nullptr;
+    QAction *m_downAction = nullptr;
+};
+
+} // namespace quillmark

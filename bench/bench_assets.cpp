@@ -1,0 +1,71 @@
+// Decoding the window's pictures, which the start-up does once for each: from the PNG bytes
+// compiled into the program to a QImage, and on to the QPixmap the window draws.
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+const char *const kPictures[] = {"background.png", "spellbox.png", "research.png", "icon16.png",
+                                 "icon32.png"};
+
+QByteArray resourceBytes(const char *name)
+{
+    QFile file(QStringLiteral(":/") + QLatin1String(name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void decode(benchmark::State &state, const QByteArray &bytes)
+{
+    for (auto _ : state) {
+        QImage image = QImage::fromData(bytes, "PNG");
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+
+// QPixmap(":/name") would answer from the pixmap cache after the first round.
+void decodeToPixmap(benchmark::State &state, const QByteArray &bytes)
+{
+    for (auto _ : state) {
+        QPixmap pixmap = QPixmap::fromImage(QImage::fromData(bytes, "PNG"));
+        benchmark::DoNotOptimize(pixmap.cacheKey());
+    }
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    QGuiApplication app(argc, argv);
+
+    for (const char *name : kPictures) {
+        const QByteArray bytes = resourceBytes(name);
+        if (bytes.isEmpty()) {
+            std::fprintf(stderr, "picture :/%s is missing\n", name);
+            return 1;
+        }
+        const QImage probe = QImage::fromData(bytes, "PNG");
+        std::printf("%-16s %6lld bytes, decodes to %s\n", name,
+                    static_cast<long long>(bytes.size()),
+                    probe.format() == QImage::Format_Indexed8 ? "8-bit palette" : "true colour");
+        benchmark::RegisterBenchmark((std::string("BM_Decode/") + name).c_str(), decode, bytes)
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark((std::string("BM_DecodeToPixmap/") + name).c_str(),
+                                     decodeToPixmap, bytes)
+            ->Unit(benchmark::kMicrosecond);
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

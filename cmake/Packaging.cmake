@@ -1,0 +1,39 @@
+# The Debian package: `make package` (or `cmake --build build --target package`) writes
+# build/quillmark_<version>_amd64.deb. Its dependencies come from the binaries through
+# dpkg-shlibdeps (dpkg-dev). The package installs under CMAKE_INSTALL_PREFIX, the prefix the
+# program was built for: configure with -DCMAKE_INSTALL_PREFIX=/usr, as the Makefile's
+# `package` target does.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME quillmark)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "${QUILLMARK_MAKER_NAME}")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "character planner for the online game Magestorm")
+set(CPACK_PACKAGE_DESCRIPTION
+  "Quillmark plans a Magestorm character level by level up to level 31: which spell list the \
+character researches at every level, and so which spells it gains and when, for each of the four \
+professions. It shows the game's experience figures, the walls each profession may cast, advice \
+on every spell list and profession and a glossary of the game's slang, and saves and prints \
+plans.")
+set(CPACK_PACKAGING_INSTALL_PREFIX "${CMAKE_INSTALL_PREFIX}")
+set(CPACK_STRIP_FILES ON)
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${QUILLMARK_MAKER_NAME} <${QUILLMARK_CONTACT_EMAIL}>")
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${QUILLMARK_URL_SPWEB}")
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Beside what the binaries link: the window is laid out for Liberation Sans (the Arial the layout
+# was made with), and documents and web pages are opened with xdg-open.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
+
+include(CPack)
+
+# make test: the package built in a clean tree of its own, unpacked and checked
+# (scripts/check-package.sh). Once, in the plain build: the sanitizer build would only repeat it.
+# Alone, since it compiles the program while it runs.
+if(QUILLMARK_BUILD_TESTS AND NOT QUILLMARK_SANITIZE)
+  add_test(NAME Package.BuildUnpackCheck
+    COMMAND ${PROJECT_SOURCE_DIR}/scripts/check-package.sh ${PROJECT_BINARY_DIR}/package-check)
+  set_tests_properties(Package.BuildUnpackCheck PROPERTIES RUN_SERIAL TRUE TIMEOUT 900)
+endif()

@@ -1,0 +1,113 @@
+// The plan reader on any file contents. Besides crashes, hangs and sanitizer reports it stops on a
+// broken rule:
+// - a failed read names the source (and its line, which lies inside the text) and gives no plan;
+// - a plan that reads back is one the rules allow, and saving it gives a text that reads back to
+//   the same plan and name and saves again to the same bytes; pasted with blank lines around it,
+//   that text gives the same plan again;
+// - valid UTF-8 reads the same from the clipboard as from a file, faults and all.
+//
+// Input: the file's bytes.
+
+#include "io/cp1252.h"
+#include "io/plan_file.h"
+#include "io/plan_reader.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringDecoder>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+using namespace quillmark;
+
+namespace {
+
+const QString kSource = QStringLiteral("Fuzz.txt");
+
+[[noreturn]] void fail(const char *rule, const PlanRead &read, const QString &detail = {})
+{
+    std::fprintf(stderr,
+                 "broken rule: %s\n  error  \"%s\" (line %d)\n  name   \"%s\"\n  detail %s\n", rule,
+                 read.error.toUtf8().constData(), read.line, read.name.toUtf8().constData(),
+                 detail.toUtf8().constData());
+    std::abort();
+}
+
+bool isAscii(QByteArrayView bytes)
+{
+    for (const char b : bytes)
+        if (static_cast<unsigned char>(b) > 0x7F)
+            return false;
+    return true;
+}
+
+void checkFailure(const PlanRead &read, const QString &source, QByteArrayView text)
+{
+    if (read.line < 0 || read.line > text.count('\n') + 1)
+        fail("the line at fault lies inside the text", read);
+    const QString start = read.line > 0 ? source + QStringLiteral(", line %1: ").arg(read.line)
+                                        : source + QLatin1Char(' ');
+    if (!read.error.startsWith(start))
+        fail("the message begins with the source and the line", read, start);
+    if (!read.name.isEmpty() || !(read.plan == PlanState{}))
+        fail("a failed read gives no plan", read);
+}
+
+void checkPlan(const PlanRead &read)
+{
+    const PlanState &plan = read.plan;
+    if (plan.level != int(plan.recorder.size()) || plan.level > kMaxLevel ||
+        (plan.level > 0 && plan.selected != plan.recorder.back()))
+        fail("the plan is one research steps give", read);
+
+    const QByteArray saved = planFileText(plan, read.name);
+    const PlanRead again = readPlanText(saved, kSource);
+    if (!again.ok())
+        fail("a saved plan reads back", again, QString::fromLatin1(saved));
+    if (!(again.plan == plan))
+        fail("a saved plan reads back to the same plan", again, QString::fromLatin1(saved));
+    // The name and the bytes come back where the file's single bytes hold the name and do not
+    // read as UTF-8 (the reader takes such bytes for UTF-8, as they nearly always are).
+    const QByteArray nameBytes = read.name.toLatin1();
+    const bool kept = QString::fromLatin1(nameBytes) == read.name &&
+                      (isAscii(nameBytes) || !QByteArrayView(nameBytes).isValidUtf8());
+    if (kept && again.name != read.name)
+        fail("a saved name reads back", again, read.name);
+    if (kept && planFileText(again.plan, again.name) != saved)
+        fail("saving what was read back gives the same bytes", again, QString::fromLatin1(saved));
+
+    const QString post = QStringLiteral("\n \n") + fromWindows1252(saved) + QStringLiteral("\n\n");
+    const PlanRead pasted = readPlanFromClipboardText(post);
+    if (!pasted.ok() || !(pasted.plan == plan))
+        fail("a pasted plan reads back to the same plan", pasted, post);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    const QByteArrayView bytes(data, qsizetype(size));
+    const PlanRead read = readPlanText(bytes, kSource);
+    if (read.ok())
+        checkPlan(read);
+    else
+        checkFailure(read, kSource, bytes);
+
+    // Every character as the bytes have it: QString::fromUtf8 would drop a leading mark.
+    const QString text =
+        QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom)(bytes);
+    const PlanRead pasted = readPlanFromClipboardText(text);
+    const QString clipboard = QLatin1String(kClipboardSource);
+    if (!pasted.ok())
+        checkFailure(pasted, clipboard, bytes);
+
+    if (bytes.isValidUtf8()) {
+        if (pasted.ok() != read.ok() || pasted.line != read.line || pasted.name != read.name ||
+            !(pasted.plan == read.plan) ||
+            pasted.error.mid(clipboard.size()) != read.error.mid(kSource.size()))
+            fail("UTF-8 text reads the same from the clipboard", pasted, read.error);
+    }
+    return 0;
+}

@@ -1,0 +1,461 @@
+// The Plan menu and File, Save Picture: the steps window beside the main window, edits of the
+// whole plan in the history, comparison, the spell planner and the plan's picture.
+
+#include "window_fixture.h"
+
+#include "app/plan_picture.h"
+#include "app/reach_dialog.h"
+#include "app/steps_window.h"
+#include "io/cp1252.h"
+#include "io/plan_file.h"
+#include "io/plan_reader.h"
+#include "plan/edits.h"
+#include "plan/replay.h"
+
+#include <QClipboard>
+#include <QFile>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QImage>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSet>
+#include <QTableWidget>
+#include <QTimer>
+#include <functional>
+
+using namespace quillmark;
+using Kind = dialogs::Shown::Kind;
+
+namespace {
+
+PlanState planOf(Profession p, const std::vector<int> &steps)
+{
+    ReplayResult r = replay(p, steps);
+    EXPECT_TRUE(r.ok());
+    return r.plan;
+}
+
+// The access key of a caption, lower case; none for a caption without one.
+QChar accessKey(const QString &caption)
+{
+    const qsizetype at = caption.indexOf(QLatin1Char('&'));
+    return at >= 0 && at + 1 < caption.size() ? caption[at + 1].toLower() : QChar();
+}
+
+} // namespace
+
+class PlanMenuTest : public WindowTest {
+protected:
+    StepsWindow *steps() const { return window->findChild<StepsWindow *>(); }
+    QTableWidget *stepsTable() const
+    {
+        return steps()->findChild<QTableWidget *>(QStringLiteral("StepsTable"));
+    }
+    QStringList headers() const
+    {
+        QStringList out;
+        for (int c = 0; c < stepsTable()->columnCount(); ++c)
+            out << stepsTable()->horizontalHeaderItem(c)->text();
+        return out;
+    }
+    // Runs `answer` on the next modal dialog while `trigger` waits in it; gives up after a few
+    // seconds, so that a dialog that never comes fails instead of hanging.
+    void withModal(const std::function<void()> &trigger,
+                   const std::function<void(QWidget *)> &answer)
+    {
+        QTimer timer;
+        int waited = 0;
+        bool answered = false;
+        QObject::connect(&timer, &QTimer::timeout, [&] {
+            if (QWidget *modal = QApplication::activeModalWidget(); modal && !answered) {
+                answered = true;
+                answer(modal);
+            }
+            if (answered || ++waited > 300)
+                timer.stop();
+        });
+        timer.start(10);
+        trigger();
+        EXPECT_TRUE(answered) << "no dialog came";
+    }
+    QString programFile(const QString &name) const { return QDir(programDir()).filePath(name); }
+    void writeFile(const QString &path, const QByteArray &bytes)
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+};
+
+TEST_F(PlanMenuTest, PlanMenuAfterEditAndSavePictureInFile)
+{
+    open();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    auto names = [this](const char *menu) {
+        QStringList out;
+        for (QAction *a : get<QMenu>(QLatin1String(menu))->actions())
+            out << a->objectName();
+        return out;
+    };
+    EXPECT_EQ(names("Plan"), (QStringList{"PlanSteps", "PlanCompare", "PlanReach", "PlanSep1",
+                                          "PlanCopyPicture"}));
+    const QStringList file = names("File");
+    ASSERT_TRUE(file.contains("FileSavePicture"));
+    EXPECT_EQ(file[file.indexOf("FileSavePicture") - 1], "FilePrint");
+    EXPECT_TRUE(action("PlanSep1")->isSeparator());
+
+    // In the menu bar and in the menus that gained items each access key leads to one item (the
+    // game's own Information and Help menus share some); no shortcut runs two items.
+    QList<QKeySequence> shortcuts;
+    auto uniqueKeys = [](const QList<QAction *> &actions) {
+        QSet<QChar> keys;
+        for (QAction *a : actions) {
+            const QChar key = accessKey(a->text());
+            if (key.isNull())
+                continue;
+            EXPECT_FALSE(keys.contains(key)) << a->objectName().toStdString();
+            keys.insert(key);
+        }
+    };
+    uniqueKeys(window->menuBar()->actions());
+    for (const char *menu : {"File", "Edit", "Plan"})
+        uniqueKeys(get<QMenu>(QLatin1String(menu))->actions());
+    for (QAction *a : window->findChildren<QAction *>())
+        for (const QKeySequence &k : a->shortcuts()) {
+            EXPECT_FALSE(shortcuts.contains(k)) << k.toString().toStdString();
+            shortcuts << k;
+        }
+
+    // Ctrl+T opens the steps window; Steps again raises the same one.
+    EXPECT_EQ(steps(), nullptr);
+    QTest::keyClick(window.get(), Qt::Key_T, Qt::ControlModifier);
+    ASSERT_NE(steps(), nullptr);
+    EXPECT_TRUE(steps()->isVisible());
+    EXPECT_TRUE(steps()->isWindow());
+    steps()->close();
+    action("PlanSteps")->trigger();
+    EXPECT_TRUE(steps()->isVisible());
+    EXPECT_EQ(window->findChildren<StepsWindow *>().size(), 1);
+}
+
+TEST_F(PlanMenuTest, StepsWindowFollowsResearchUndoRedoAndNewPlans)
+{
+    open();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    researchSlots({1});
+    action("PlanSteps")->trigger();
+    ASSERT_NE(steps(), nullptr);
+    EXPECT_EQ(steps()->plan(), window->plan());
+    EXPECT_EQ(stepsTable()->rowCount(), 1);
+
+    struct Case {
+        const char *what;
+        std::function<void()> act;
+        int rows;
+    } cases[] = {
+        {"research",
+         [&] {
+             researchSlots({2, 2});
+         },
+         3},
+        {"undo", [&] { action("EditUndo")->trigger(); }, 2},
+        {"a list chosen", [&] { click(label("List4")); }, 2},
+        {"redo", [&] { action("EditRedo")->trigger(); }, 3},
+        {"Research List", [&] { action("EditResearchList")->trigger(); }, 4},
+        {"new plan", [&] { action("FileNewCleric")->trigger(); }, 0},
+        {"a plan put in place",
+         [&] {
+             window->setPlan(planOf(Profession::Arcanist, {4, 4}));
+         },
+         2},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        c.act();
+        EXPECT_EQ(steps()->plan(), window->plan());
+        EXPECT_EQ(stepsTable()->rowCount(), c.rows);
+    }
+    EXPECT_EQ(stepsTable()->item(1, 1)->text(), "Arcane Protection");
+
+    // Undo and Redo keys work in the steps window too.
+    steps()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == steps(); }));
+    QTest::keyClick(steps(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(window->plan().level, 1);
+    EXPECT_EQ(stepsTable()->rowCount(), 1);
+    QTest::keyClick(steps(), Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(stepsTable()->rowCount(), 2);
+
+    // Closed, it keeps following, and opens on the plan as it is.
+    steps()->close();
+    researchSlots({1});
+    action("PlanSteps")->trigger();
+    EXPECT_EQ(steps()->plan(), window->plan());
+    EXPECT_EQ(stepsTable()->rowCount(), 3);
+}
+
+TEST_F(PlanMenuTest, AnEditIsOneHistoryEntryDrawnAsIfResearchedByHand)
+{
+    open();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    researchSlots({1, 1, 2, 4});
+    click(label("List3")); // chosen after the last step: the edit's undo gives it back
+    const QStringList lookBefore = look();
+    const PlanState before = window->plan();
+    action("PlanSteps")->trigger();
+    sound.clear();
+
+    // Level 2 goes into Ice Law instead of Fire Law.
+    steps()->changeList(2, 4);
+    const PlanState edited = planOf(Profession::Magician, {1, 4, 2, 4});
+    EXPECT_EQ(window->plan(), edited);
+    EXPECT_EQ(steps()->plan(), edited);
+    EXPECT_EQ(shownBox(), 4); // the last step's list, as after researching by hand
+    EXPECT_EQ(text("CurrentLevel"), "4");
+    EXPECT_EQ(sound.paths().size(), 1);
+    EXPECT_FALSE(action("EditRedo")->isEnabled());
+    const QStringList lookEdited = look();
+
+    // Undo takes the whole edit back, exactly; redo does it again.
+    action("EditUndo")->trigger();
+    EXPECT_EQ(window->plan(), before);
+    EXPECT_EQ(steps()->plan(), before);
+    EXPECT_EQ(difference(look(), lookBefore), "");
+    EXPECT_TRUE(action("EditRedo")->isEnabled());
+    action("EditRedo")->trigger();
+    EXPECT_EQ(window->plan(), edited);
+    EXPECT_EQ(difference(look(), lookEdited), "");
+
+    // A step after the edit comes off by itself first, then the edit, then the steps before it.
+    researchSlots({1});
+    action("EditUndo")->trigger();
+    EXPECT_EQ(window->plan().recorder, edited.recorder);
+    action("EditUndo")->trigger();
+    EXPECT_EQ(window->plan(), before);
+    action("EditUndo")->trigger();
+    EXPECT_EQ(window->plan().recorder, (std::vector<int>{1, 1, 2}));
+    EXPECT_EQ(steps()->plan(), window->plan());
+    action("EditRedo")->trigger();
+    action("EditRedo")->trigger();
+    EXPECT_EQ(window->plan().recorder, edited.recorder);
+
+    // A refused edit says why and puts nothing in the history.
+    std::vector<int> fireFull(12, 1);
+    fireFull.push_back(2);
+    window->setPlan(planOf(Profession::Magician, fireFull));
+    const PlanState full = window->plan();
+    dialogs.clear();
+    steps()->changeList(13, 1); // Fire Law has no room for a thirteenth step
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(dialogs.shown()[0].text,
+              QString::fromStdString(
+                  refusalText(Profession::Magician, *changeStep(full, 13, 1).refusal)));
+    EXPECT_EQ(window->plan(), full);
+    action("EditUndo")->trigger(); // the plan's last research step, by the game's rule
+    EXPECT_EQ(window->plan().recorder, std::vector<int>(12, 1));
+
+    // What the edit drew is what researching its steps by hand draws.
+    window->setPlan(before);
+    click(label("List3"));
+    steps()->changeList(2, 4);
+    const QStringList lookAgain = look();
+    action("FileNewMagician")->trigger();
+    researchSlots({1, 4, 2, 4});
+    EXPECT_EQ(difference(look(), lookAgain), "");
+}
+
+TEST_F(PlanMenuTest, CompareWithAFileOrTheClipboard)
+{
+    open();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    researchSlots({1, 1, 2});
+    writeFile(programFile("Ann.txt"),
+              planFileText(planOf(Profession::Magician, {1, 2, 2, 4}), QStringLiteral("Ann")));
+
+    // From a file: a choice of source, then the file dialog in the plans folder.
+    dialogs.queueChoice(0);
+    dialogs.queuePickedFile(programFile("Ann.txt"));
+    action("PlanCompare")->trigger();
+    ASSERT_EQ(dialogs.shown().size(), 2u);
+    const dialogs::Shown &choice = dialogs.shown()[0];
+    EXPECT_EQ(choice.kind, Kind::Choice);
+    EXPECT_EQ(choice.title, "Quillmark");
+    EXPECT_EQ(choice.choices, (QStringList{"A Plan &File...", "The &Clipboard"}));
+    const dialogs::Shown &picker = dialogs.shown()[1];
+    EXPECT_EQ(picker.kind, Kind::PickFile);
+    EXPECT_EQ(picker.title, "Compare With");
+    EXPECT_EQ(picker.text, "Plans (*.txt)");
+    EXPECT_EQ(picker.proposed, programDir());
+    ASSERT_NE(steps(), nullptr);
+    EXPECT_TRUE(steps()->isVisible());
+    EXPECT_TRUE(steps()->comparing());
+    EXPECT_TRUE(headers().contains("List (Ann.txt)"));
+    EXPECT_EQ(stepsTable()->rowCount(), 4); // the longer plan's levels
+    auto *stop = steps()->findChild<QPushButton *>(QStringLiteral("StopComparing"));
+    ASSERT_NE(stop, nullptr);
+    EXPECT_TRUE(stop->isVisible());
+
+    // The comparison stays while the plan changes.
+    researchSlots({4, 4});
+    EXPECT_TRUE(steps()->comparing());
+    EXPECT_EQ(stepsTable()->rowCount(), 5);
+
+    // From the clipboard, named by the plan's name.
+    QGuiApplication::clipboard()->setText(
+        fromWindows1252(planFileText(planOf(Profession::Cleric, {5}), QStringLiteral("Bob"))));
+    dialogs.clear();
+    dialogs.queueChoice(1);
+    action("PlanCompare")->trigger();
+    EXPECT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_TRUE(headers().contains("List (Bob)"));
+
+    // What cannot be read is said as the reader says it, and the comparison stays as it was.
+    writeFile(programFile("Broken.txt"), "Ann the Magician\r\nLevel 2  -  Fire Law  -  x\r\n");
+    struct Case {
+        const char *what;
+        std::optional<int> choice;
+        std::optional<QString> file;
+        QString clipboard;
+        QString message; // empty: nothing is said
+    } cases[] = {
+        {"broken file",
+         0,
+         programFile("Broken.txt"),
+         {},
+         readPlanFile(programFile("Broken.txt")).error},
+        {"missing file",
+         0,
+         programFile("Gone.txt"),
+         {},
+         readPlanFile(programFile("Gone.txt")).error},
+        {"empty clipboard", 1, {}, QString(), readPlanFromClipboardText(QString()).error},
+        {"text that is no plan", 1, {}, "hello", readPlanFromClipboardText("hello").error},
+        {"choice cancelled", std::nullopt, {}, {}, {}},
+        {"file dialog cancelled", 0, std::nullopt, {}, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        dialogs.clear();
+        dialogs.queueChoice(c.choice);
+        dialogs.queuePickedFile(c.file);
+        QGuiApplication::clipboard()->setText(c.clipboard);
+        action("PlanCompare")->trigger();
+        const std::vector<QString> texts = dialogs.texts();
+        ASSERT_FALSE(texts.empty());
+        if (c.message.isEmpty()) {
+            EXPECT_NE(dialogs.shown().back().kind, Kind::Information);
+        } else {
+            EXPECT_EQ(dialogs.shown().back().kind, Kind::Information);
+            EXPECT_EQ(texts.back(), c.message);
+        }
+        EXPECT_TRUE(headers().contains("List (Bob)"));
+    }
+    EXPECT_TRUE(readPlanFile(programFile("Broken.txt")).error.startsWith("Broken.txt, line 2"));
+
+    stop->click();
+    EXPECT_FALSE(steps()->comparing());
+    EXPECT_FALSE(stop->isVisible());
+    EXPECT_FALSE(headers().contains("List (Bob)"));
+}
+
+TEST_F(PlanMenuTest, ReachSpellsApplyIsOneHistoryEntry)
+{
+    open();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    researchSlots({1});
+    action("PlanSteps")->trigger();
+    const PlanState before = window->plan();
+    const std::vector<SpellRef> wanted = {{1, 3}, {2, 2}}; // Fire Arrow 2, Stone Fist 1
+
+    // Closed without Apply: nothing changes.
+    withModal([&] { action("PlanReach")->trigger(); },
+              [&](QWidget *modal) {
+                  auto *dialog = qobject_cast<ReachDialog *>(modal);
+                  ASSERT_NE(dialog, nullptr);
+                  for (SpellRef s : wanted)
+                      dialog->setTicked(s, true);
+                  dialog->findChild<QPushButton *>(QStringLiteral("ReachClose"))->click();
+              });
+    EXPECT_EQ(window->plan(), before);
+
+    // Applied: the steps the planner chose, as one entry.
+    withModal([&] { action("PlanReach")->trigger(); },
+              [&](QWidget *modal) {
+                  auto *dialog = qobject_cast<ReachDialog *>(modal);
+                  ASSERT_NE(dialog, nullptr);
+                  for (SpellRef s : wanted)
+                      dialog->setTicked(s, true);
+                  dialog->findChild<QPushButton *>(QStringLiteral("ReachApply"))->click();
+              });
+    const PlanState applied = applyReach(before, planReach(before, wanted)).plan;
+    EXPECT_EQ(applied.level, 3);
+    EXPECT_EQ(window->plan(), applied);
+    EXPECT_EQ(steps()->plan(), applied);
+    EXPECT_EQ(text("CurrentLevel"), "3");
+    EXPECT_EQ(shownBox(), applied.recorder.back());
+    EXPECT_EQ(listEntries("Recorder"), (QStringList{"1", QString::number(applied.recorder[1]),
+                                                    QString::number(applied.recorder[2])}));
+
+    action("EditUndo")->trigger();
+    EXPECT_EQ(window->plan(), before);
+    action("EditRedo")->trigger();
+    EXPECT_EQ(window->plan(), applied);
+    EXPECT_TRUE(dialogs.shown().empty());
+}
+
+TEST_F(PlanMenuTest, SavePictureWritesAPngAndCopyPicturePutsItOnTheClipboard)
+{
+    open();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    researchSlots({1, 2, 2});
+    const QImage expected = planPicture(window->centralWidget(), window->plan());
+
+    dialogs.queuePickedFile(programFile("Mine.png"));
+    action("FileSavePicture")->trigger();
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(dialogs.shown()[0].kind, Kind::PickFile);
+    EXPECT_EQ(dialogs.shown()[0].title, "Save Picture");
+    EXPECT_EQ(dialogs.shown()[0].text, "Pictures (*.png)");
+    EXPECT_EQ(dialogs.shown()[0].proposed, programFile("Magician.png"));
+    QFile file(programFile("Mine.png"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_TRUE(bytes.startsWith("\x89PNG\r\n\x1a\n"));
+    QImage saved;
+    ASSERT_TRUE(saved.loadFromData(bytes, "PNG"));
+    EXPECT_EQ(saved.size(), expected.size());
+    EXPECT_EQ(saved.convertToFormat(QImage::Format_RGB32),
+              expected.convertToFormat(QImage::Format_RGB32));
+
+    // The same picture on the clipboard.
+    QGuiApplication::clipboard()->clear();
+    action("PlanCopyPicture")->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32),
+              expected.convertToFormat(QImage::Format_RGB32));
+
+    // The name proposed is the plan's; a separator in it stays out of the path.
+    struct Case {
+        QString name, proposed;
+    } cases[] = {{"Ann", "Ann.png"}, {"Al/Bo\\Cy", "Al_Bo_Cy.png"}};
+    for (const Case &c : cases) {
+        dialogs.clear();
+        window->setPlan(window->plan(), c.name);
+        action("FileSavePicture")->trigger(); // cancelled: nothing written, nothing said
+        ASSERT_EQ(dialogs.shown().size(), 1u);
+        EXPECT_EQ(dialogs.shown()[0].proposed, programFile(c.proposed));
+        EXPECT_FALSE(QFile::exists(programFile(c.proposed)));
+    }
+
+    // A file that cannot be written is said so, naming it.
+    dialogs.clear();
+    const QString nowhere = programFile("no such folder/Ann.png");
+    dialogs.queuePickedFile(nowhere);
+    action("FileSavePicture")->trigger();
+    ASSERT_EQ(dialogs.shown().size(), 2u);
+    EXPECT_EQ(dialogs.shown()[1].kind, Kind::Information);
+    EXPECT_TRUE(dialogs.shown()[1].text.startsWith("The picture could not be saved as " +
+                                                   QDir::toNativeSeparators(nowhere) + " ("));
+    EXPECT_FALSE(QFile::exists(nowhere));
+}

@@ -1,0 +1,336 @@
+#include "app/dialogs.h"
+#include "app/plan_picture.h"
+#include "app/reach_dialog.h"
+#include "app/step_texts.h"
+#include "app/steps_window.h"
+#include "plan/replay.h"
+#include "qt_printers.h"
+
+#include <QAbstractItemView>
+#include <QBuffer>
+#include <QComboBox>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <functional>
+#include <gtest/gtest.h>
+#include <vector>
+
+using namespace quillmark;
+
+namespace {
+
+const QColor kDarkRed(192, 0, 0);
+
+PlanState planOf(Profession p, const std::vector<int> &path)
+{
+    ReplayResult r = replay(p, path);
+    EXPECT_TRUE(r.ok());
+    return r.plan;
+}
+
+// Fire Law to the top (12 steps), Earth Law to the top (11), then Ice Law to level `level`.
+std::vector<int> longPath(int level)
+{
+    std::vector<int> path(12, 1);
+    path.insert(path.end(), 11, 2);
+    path.resize(std::size_t(level), 4);
+    return path;
+}
+
+// A steps window on a Magician plan, answering its own planEdited as the main window does.
+class StepsWindowTest : public ::testing::Test {
+protected:
+    const std::vector<int> path{1, 1, 1, 2, 2, 4, 1, 1, 3, 3};
+
+    void SetUp() override
+    {
+        QObject::connect(&window, &StepsWindow::planEdited, &window, [this](const PlanState &p) {
+            edited.push_back(p);
+            window.setPlan(p);
+        });
+        window.setPlan(planOf(Profession::Magician, path));
+        window.show();
+    }
+
+    QTableWidget *table(const char *name = "StepsTable") const
+    {
+        auto *t = window.findChild<QTableWidget *>(QLatin1String(name));
+        EXPECT_NE(t, nullptr);
+        return t;
+    }
+    QStringList row(int r, const char *name = "StepsTable") const
+    {
+        QStringList out;
+        for (int c = 0; c < table(name)->columnCount(); ++c)
+            out << table(name)->item(r, c)->text();
+        return out;
+    }
+    QPushButton *button(const char *name) const
+    {
+        return window.findChild<QPushButton *>(QLatin1String(name));
+    }
+    // As the player does it: the cell's drop-down opens, the list is picked with Enter.
+    void chooseList(int level, int slot)
+    {
+        table()->editItem(table()->item(level - 1, 1));
+        auto *combo = table()->findChild<QComboBox *>(QStringLiteral("StepList"));
+        ASSERT_NE(combo, nullptr);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(combo->view()->isVisible());
+        combo->view()->setCurrentIndex(combo->model()->index(combo->findData(slot), 0));
+        QTest::keyClick(combo->view(), Qt::Key_Return);
+        QCoreApplication::processEvents(); // the change runs once the drop-down has closed
+    }
+    void insertList(int slot)
+    {
+        QMenu *menu = button("InsertStep")->menu();
+        emit menu->aboutToShow();
+        menu->findChild<QAction *>(QStringLiteral("InsertList%1").arg(slot))->trigger();
+    }
+
+    dialogs::TestSeam dialogs;
+    StepsWindow window;
+    std::vector<PlanState> edited;
+};
+
+TEST_F(StepsWindowTest, ShowsEveryLevelAndEverySpell)
+{
+    EXPECT_EQ(window.windowTitle(), "Quillmark - Steps");
+    ASSERT_EQ(table()->rowCount(), 10);
+    EXPECT_EQ(row(0), QStringList({"1", "Fire Law", "Fire Arrow 1", "0 Exp", "1 Wall"}));
+    EXPECT_EQ(row(7), QStringList({"8", "Fire Law", "nothing", "120,000 Exp", "2 Walls"}));
+    EXPECT_EQ(row(9), QStringList({"10", "Elemental Shields", "Resist Light, Target Resist 1",
+                                   "230,000 Exp", "3 Walls"}));
+
+    const QTableWidget *spells = table("SpellsTable");
+    QStringList fireLaw;
+    for (int r = 0; r < spells->rowCount(); ++r)
+        if (spells->item(r, 0)->text() == "Fire Law")
+            fireLaw << spells->item(r, 1)->text() + ": " + spells->item(r, 3)->text();
+    EXPECT_EQ(fireLaw.mid(0, 3), QStringList({"Burn: from the start", "Fire Arrow 1: level 1",
+                                              "Fire Arrow 2: level 2"}));
+    EXPECT_EQ(fireLaw.last(), "Maelstrom: not in this plan");
+
+    // Kept in step with the plan it is given.
+    window.setPlan(planOf(Profession::Cleric, {2}));
+    ASSERT_EQ(table()->rowCount(), 1);
+    EXPECT_EQ(row(0).mid(1, 1), QStringList({"Protections"}));
+    EXPECT_EQ(row(0).last(), "2 Walls");
+}
+
+TEST(StepTexts, WallsByLevel)
+{
+    const struct {
+        Profession profession;
+        int level;
+        const char *walls;
+    } cases[] = {
+        {Profession::Magician, 1, "1 Wall"},
+        {Profession::Magician, 4, "1 Wall"},
+        {Profession::Magician, 5, "2 Walls"},
+        {Profession::Magician, 30, "7 Walls"},
+        {Profession::Cleric, 29, "7 Walls"},
+        {Profession::Arcanist, 14, "4 Walls/Signs"},
+        {Profession::Mentalist, 12, "No Walls/Signs"},
+        {Profession::Magician, 31, ""}, // the table has no line for the highest level
+        {Profession::None, 3, ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(wallsAt(c.profession, c.level), c.walls)
+            << int(c.profession) << " level " << c.level;
+}
+
+TEST_F(StepsWindowTest, EditsEmitTheReplayedPlan)
+{
+    std::vector<int> expected = path;
+
+    chooseList(2, 4); // level 2 researches Ice Law instead
+    expected[1] = 4;
+    ASSERT_EQ(edited.size(), 1u);
+    EXPECT_EQ(edited.back(), planOf(Profession::Magician, expected));
+    EXPECT_EQ(table()->item(1, 1)->text(), "Ice Law");
+
+    window.selectLevel(3);
+    insertList(2); // Earth Law before the step of level 3
+    expected.insert(expected.begin() + 2, 2);
+    ASSERT_EQ(edited.size(), 2u);
+    EXPECT_EQ(edited.back(), planOf(Profession::Magician, expected));
+    EXPECT_EQ(window.selectedLevel(), 3);
+
+    window.selectLevel(5);
+    QTest::mouseClick(button("DeleteStep"), Qt::LeftButton);
+    expected.erase(expected.begin() + 4);
+    ASSERT_EQ(edited.size(), 3u);
+    EXPECT_EQ(edited.back(), planOf(Profession::Magician, expected));
+
+    window.selectLevel(4);
+    QTest::mouseClick(button("MoveUp"), Qt::LeftButton);
+    std::swap(expected[3], expected[2]);
+    ASSERT_EQ(edited.size(), 4u);
+    EXPECT_EQ(edited.back(), planOf(Profession::Magician, expected));
+    EXPECT_EQ(window.selectedLevel(), 3); // the selection goes with the step
+
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    table()->setFocus();
+    window.selectLevel(6);
+    QTest::keyClick(table(), Qt::Key_Down, Qt::AltModifier);
+    std::swap(expected[5], expected[6]);
+    ASSERT_EQ(edited.size(), 5u);
+    EXPECT_EQ(edited.back(), planOf(Profession::Magician, expected));
+    EXPECT_EQ(window.selectedLevel(), 7);
+
+    // The plan goes past no end: no step after the last, none before the first.
+    window.selectLevel(window.plan().level);
+    EXPECT_FALSE(button("MoveDown")->isEnabled());
+    window.selectLevel(1);
+    EXPECT_FALSE(button("MoveUp")->isEnabled());
+    EXPECT_TRUE(dialogs.shown().empty());
+}
+
+TEST_F(StepsWindowTest, RefusedEditsSayWhyAndChangeNothing)
+{
+    // Fire Law is full after 12 steps: one more at the front leaves the last with nowhere to go.
+    std::vector<int> full(12, 1);
+    full.insert(full.begin(), 2);
+    const PlanState fullFire = planOf(Profession::Magician, full);
+    const PlanState top = planOf(Profession::Magician, longPath(31));
+
+    struct {
+        const PlanState &plan;
+        std::function<void()> edit;
+        const char *text;
+    } cases[] = {
+        {fullFire, [this] { chooseList(1, 1); },
+         "Level 13 cannot research \"Fire Law\": the list is full by then."},
+        {top,
+         [this] {
+             window.selectLevel(5);
+             insertList(4);
+         },
+         "The plan cannot go past level 31."},
+    };
+    for (const auto &c : cases) {
+        window.setPlan(c.plan);
+        dialogs.clear();
+        c.edit();
+        EXPECT_TRUE(edited.empty()) << c.text;
+        EXPECT_EQ(window.plan(), c.plan);
+        ASSERT_EQ(dialogs.shown().size(), 1u) << c.text;
+        EXPECT_EQ(dialogs.shown()[0].kind, dialogs::Shown::Information);
+        EXPECT_EQ(dialogs.shown()[0].title, "Quillmark");
+        EXPECT_EQ(dialogs.shown()[0].text, c.text);
+    }
+}
+
+TEST_F(StepsWindowTest, ComparisonMarksTheLevelsThatDiffer)
+{
+    window.setPlan(planOf(Profession::Magician, {1, 2, 1, 3}));
+    window.setComparison(planOf(Profession::Magician, {2, 1, 1, 3, 4}), QStringLiteral("ann.txt"));
+
+    ASSERT_EQ(table()->rowCount(), 5);
+    EXPECT_EQ(row(0).mid(0, 5),
+              QStringList({"1", "Fire Law", "Fire Arrow 1", "Earth Law", "Stone Fist 1"}));
+    EXPECT_EQ(row(4).mid(0, 5), QStringList({"5", "", "", "Ice Law", "Ice Dart 2"}));
+    for (int r = 0; r < 5; ++r) {
+        const bool differs = r == 0 || r == 1 || r == 4; // levels 3 and 4 are alike
+        for (int c = 0; c < table()->columnCount(); ++c)
+            EXPECT_EQ(table()->item(r, c)->foreground().color() == kDarkRed, differs)
+                << "level " << r + 1 << " column " << c;
+    }
+    EXPECT_TRUE(window.findChild<QLabel *>(QStringLiteral("StepsCaption"))
+                    ->text()
+                    .endsWith("3 levels differ."));
+
+    // Spells: each plan's level and the difference, the spells only one plan gains first.
+    const QTableWidget *spells = table("SpellsTable");
+    EXPECT_EQ(row(0, "SpellsTable"),
+              QStringList({"Ice Law", "Ice Dart 2", "2", "not in this plan", "level 5", ""}));
+
+    // Plans of two professions: the levels only.
+    window.setComparison(planOf(Profession::Cleric, {2, 2}), QStringLiteral("Bob"));
+    EXPECT_TRUE(spells->isHidden());
+    EXPECT_TRUE(window.findChild<QLabel *>(QStringLiteral("SpellsNote"))->text().contains("only"));
+    EXPECT_TRUE(table()->item(0, 0)->foreground().color() == kDarkRed);
+
+    window.clearComparison();
+    EXPECT_FALSE(window.comparing());
+    EXPECT_EQ(table()->columnCount(), 5);
+    EXPECT_EQ(table()->rowCount(), 4);
+    EXPECT_FALSE(spells->isHidden());
+}
+
+TEST(ReachDialog, VerdictFollowsTheTicksAndApplyAppendsTheSteps)
+{
+    dialogs::TestSeam seam;
+    const PlanState start = planOf(Profession::Magician, {});
+    ReachDialog dialog(start);
+    std::vector<PlanState> edited;
+    QObject::connect(&dialog, &ReachDialog::planEdited,
+                     [&](const PlanState &p) { edited.push_back(p); });
+    auto *apply = dialog.findChild<QPushButton *>(QStringLiteral("ReachApply"));
+
+    EXPECT_EQ(dialog.verdict(), "No spells are ticked: there is nothing to research.");
+    EXPECT_FALSE(apply->isEnabled());
+
+    dialog.setTicked({1, 3}, true); // Fire Arrow 2: two Fire Law steps
+    dialog.setTicked({2, 2}, true); // Stone Fist 1: one Earth Law step
+    EXPECT_EQ(dialog.verdict(), "All ticked spells by level 3: 28 levels to spare.");
+    dialog.setByLevel(2);
+    EXPECT_TRUE(dialog.verdict().startsWith("These need 3 levels, 1 more than level 2 allows.\n"));
+    EXPECT_EQ(dialog.order(),
+              QString::fromStdString(reachOrderText(Profession::Magician, dialog.reach()))
+                  .replace('\r', '\n'));
+
+    apply->click();
+    ASSERT_EQ(edited.size(), 1u);
+    EXPECT_EQ(edited[0], planOf(Profession::Magician, {2, 1, 1})); // the cheapest list first
+    EXPECT_EQ(dialog.appliedPlan(), edited[0]);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_TRUE(seam.shown().empty());
+}
+
+TEST(ReachDialog, ApplyPastLevel31IsRefused)
+{
+    dialogs::TestSeam seam;
+    const PlanState plan = planOf(Profession::Magician, longPath(30));
+    ReachDialog dialog(plan);
+    bool emitted = false;
+    QObject::connect(&dialog, &ReachDialog::planEdited, [&] { emitted = true; });
+    dialog.setTicked({4, 12}, true); // White Death: four more Ice Law steps
+    EXPECT_TRUE(dialog.verdict().startsWith("These need 34 levels, 3 more than level 31 allows."));
+
+    EXPECT_FALSE(dialog.apply());
+    EXPECT_FALSE(emitted);
+    EXPECT_FALSE(dialog.appliedPlan());
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+    ASSERT_EQ(seam.texts().size(), 1u);
+    EXPECT_EQ(seam.texts()[0], "The plan cannot go past level 31.");
+}
+
+TEST(PlanPicture, TheWindowAndEveryLevelBesideIt)
+{
+    QLabel contents;
+    contents.setFixedSize(200, 120);
+    contents.setAutoFillBackground(true);
+    QPalette p = contents.palette();
+    p.setColor(QPalette::Window, QColor(10, 200, 30));
+    contents.setPalette(p);
+
+    const QImage shortPlan = planPicture(&contents, planOf(Profession::Magician, {1, 2}));
+    const QImage longPlan = planPicture(&contents, planOf(Profession::Magician, longPath(31)));
+    ASSERT_FALSE(shortPlan.isNull());
+    EXPECT_GT(shortPlan.width(), 200 + 200); // the table stands beside the window
+    EXPECT_GE(shortPlan.height(), 120);
+    EXPECT_GT(longPlan.height(), shortPlan.height() + 29 * 12);   // one line for every level
+    EXPECT_EQ(shortPlan.pixelColor(60, 60), QColor(10, 200, 30)); // the window as it stands
+
+    QBuffer png;
+    png.open(QIODevice::WriteOnly);
+    EXPECT_TRUE(longPlan.save(&png, "PNG"));
+}
+
+} // namespace

@@ -1,0 +1,216 @@
+// The plan file against hostile names and a hostile program folder: forged lines, characters of
+// the ANSI code page, device names, links at the plan's path and read-only plans.
+
+#include "io/plan_file.h"
+#include "qt_printers.h"
+#include "sample_plan.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace quillmark {
+namespace {
+
+QString u(const char *utf8) { return QString::fromUtf8(utf8); }
+
+// The name line holds the whole name, so a control character anywhere in it is refused: a CR LF
+// after the eighth character used to forge a research line into the file.
+TEST(PlanNameLine, ControlCharactersAnywhereAreRefused)
+{
+    const char *refused[] = {
+        "Christopher\r\nLevel 31  -  Fire Law  -  Maelstrom",
+        "Christopher\n",
+        "Ann\r",
+        "Ann\tthe Great",
+        "Annabelle\x7f",
+        "Annabelle\xc2\x85", // DEL and NEL
+        "Annabelle\x1b[31m", // a terminal colour code
+    };
+    for (const char *name : refused) {
+        SCOPED_TRACE(name);
+        const NameCheck check = checkPlanName(u(name));
+        EXPECT_FALSE(check.ok());
+        EXPECT_TRUE(check.error.contains("control character")) << check.error.toStdString();
+    }
+    for (const char *name : {"Zo\xc3\xab", "\xc5\x92uvre \xe2\x82\xac", "Jean\xe2\x80\x93Luc",
+                             "Christopher the Great"}) {
+        SCOPED_TRACE(name);
+        const NameCheck check = checkPlanName(u(name));
+        EXPECT_TRUE(check.ok()) << check.error.toStdString();
+        // Only the name line and the research lines, each ending in CR LF, and the empty line.
+        const QByteArray text = planFileText(annsPlan(), u(name));
+        EXPECT_EQ(text.count("\r\n"), 5);
+        EXPECT_EQ(text.count('\r'), 5);
+        EXPECT_EQ(text.count('\n'), 5);
+    }
+}
+
+TEST(PlanNameLine, WrittenInWindows1252)
+{
+    PlanState plan;
+    plan.profession = Profession::Cleric;
+    bool lossy = true;
+    // Euro sign, OE, right single quote, curly double quotes, en dash: all of 0x80 to 0x9F.
+    EXPECT_EQ(planFileText(plan,
+                           u("\xe2\x82\xac\xc5\x92\xe2\x80\x99\xe2\x80\x9c\xe2\x80\x9d\xe2"
+                             "\x80\x93 Zo\xc3\xab"),
+                           &lossy),
+              QByteArray("\x80\x8c\x92\x93\x94\x96 Zo\xeb the Cleric\r\n\r\n"));
+    EXPECT_FALSE(lossy);
+    // What the code page cannot hold becomes '?', and the caller learns of it.
+    EXPECT_EQ(planFileText(plan, u("Ann \xe5\x90\x8d \xf0\x9f\x98\x80"), &lossy),
+              QByteArray("Ann ? ? the Cleric\r\n\r\n"));
+    EXPECT_TRUE(lossy);
+    EXPECT_EQ(planFileText(plan, u("Ann"), &lossy), QByteArray("Ann the Cleric\r\n\r\n"));
+    EXPECT_FALSE(lossy);
+}
+
+TEST(PlanNameLine, SavedMessageSaysWhenCharactersWereLost)
+{
+    const QString path = QDir(QDir::tempPath()).filePath("Ann.txt");
+    EXPECT_EQ(savedMessage(path, false), savedMessage(path));
+    const QString lossy = savedMessage(path, true);
+    EXPECT_TRUE(lossy.startsWith(savedMessage(path) + "\r\r")) << lossy.toStdString();
+    EXPECT_TRUE(lossy.contains("could not be kept")) << lossy.toStdString();
+}
+
+TEST(PlanName, ClockIsAWindowsDevice)
+{
+    for (const char *name : {"CLOCK$", "clock$", "Clock$.x", "CLOCK$ "}) {
+        SCOPED_TRACE(name);
+        const NameCheck check = checkPlanName(u(name));
+        EXPECT_FALSE(check.ok());
+        EXPECT_TRUE(check.error.contains("device")) << check.error.toStdString();
+    }
+    EXPECT_TRUE(checkPlanName(u("CLOCK")).ok());
+    EXPECT_TRUE(checkPlanName(u("CLOCK$$")).ok());
+}
+
+#ifndef _WIN32
+
+// <root>/prog is the program folder; everything else under <root> is outside it.
+class PlanFolder : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_root.isValid());
+        ASSERT_TRUE(QDir(m_root.path()).mkdir("prog"));
+        m_prog = m_root.filePath("prog");
+    }
+
+    QString prog(const QString &name) const { return QDir(m_prog).filePath(name); }
+    QString outside(const QString &name) const { return m_root.filePath(name); }
+    static QByteArray contents(const QString &path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    static void write(const QString &path, const QByteArray &bytes)
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    // Every entry under the root, with what it is and holds.
+    QStringList snapshot() const
+    {
+        QStringList all;
+        QDirIterator it(m_root.path(),
+                        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QFileInfo f(it.next());
+            all << f.filePath() + (f.isSymLink()
+                                       ? " -> " + f.symLinkTarget()
+                                       : " " + QString::fromLatin1(contents(f.filePath())));
+        }
+        all.sort();
+        return all;
+    }
+    static mode_t mode(const QString &path)
+    {
+        struct stat st {};
+        EXPECT_EQ(::lstat(QFile::encodeName(path).constData(), &st), 0);
+        return st.st_mode & 07777;
+    }
+
+    QTemporaryDir m_root;
+    QString m_prog;
+};
+
+// A link at the plan's path, whether to a file outside the folder or to nothing, is refused with
+// a message naming the file, and nothing anywhere changes.
+TEST_F(PlanFolder, NeverWritesThroughALink)
+{
+    write(outside("secret.txt"), "the player's own notes\n");
+    ASSERT_TRUE(QFile::link(outside("secret.txt"), prog("Ann.txt")));
+    ASSERT_TRUE(QFile::link(outside("nowhere.txt"), prog("Bo.txt"))); // dangling
+    ASSERT_TRUE(QFile::link(m_root.path(), prog("Cy.txt")));          // a folder
+    const QStringList before = snapshot();
+
+    for (const char *name : {"Ann.txt", "Bo.txt", "Cy.txt"}) {
+        SCOPED_TRACE(name);
+        const QString path = prog(u(name));
+        EXPECT_TRUE(isLink(path));
+        const QString refusal = linkRefusal(path);
+        EXPECT_TRUE(refusal.contains(QDir::toNativeSeparators(path))) << refusal.toStdString();
+        EXPECT_TRUE(refusal.contains("not saved")) << refusal.toStdString();
+        const WriteResult result = writePlanFile(path, planFileText(annsPlan(), "Ann"));
+        EXPECT_FALSE(result.ok);
+        EXPECT_EQ(result.message, refusal);
+    }
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_FALSE(QFileInfo::exists(outside("nowhere.txt")));
+
+    // A plain file or no file at all is no link.
+    write(prog("Di.txt"), "x");
+    EXPECT_FALSE(isLink(prog("Di.txt")));
+    EXPECT_FALSE(isLink(prog("Ed.txt")));
+    EXPECT_TRUE(linkRefusal(prog("Di.txt")).isEmpty());
+    EXPECT_TRUE(writePlanFile(prog("Ed.txt"), "y").ok);
+}
+
+// Replacing a plan keeps the old file's permissions: a plan the player made read-only stays so.
+// Where the user may not write to it (not root), it is refused and stays as it was.
+TEST_F(PlanFolder, ReplacingKeepsThePermissions)
+{
+    write(prog("Ann.txt"), "old\r\n");
+    ASSERT_EQ(::chmod(QFile::encodeName(prog("Ann.txt")).constData(), 0640), 0);
+    ASSERT_TRUE(writePlanFile(prog("Ann.txt"), "new\r\n").ok);
+    EXPECT_EQ(mode(prog("Ann.txt")), mode_t(0640));
+    EXPECT_EQ(contents(prog("Ann.txt")), QByteArray("new\r\n"));
+
+    ASSERT_EQ(::chmod(QFile::encodeName(prog("Ann.txt")).constData(), 0444), 0);
+    const WriteResult result = writePlanFile(prog("Ann.txt"), "newer\r\n");
+    EXPECT_EQ(mode(prog("Ann.txt")), mode_t(0444));
+    if (geteuid() == 0) {
+        EXPECT_TRUE(result.ok) << result.message.toStdString();
+        EXPECT_EQ(contents(prog("Ann.txt")), QByteArray("newer\r\n"));
+    } else {
+        EXPECT_FALSE(result.ok);
+        EXPECT_TRUE(result.message.contains(QDir::toNativeSeparators(prog("Ann.txt"))));
+        EXPECT_EQ(contents(prog("Ann.txt")), QByteArray("new\r\n"));
+    }
+    EXPECT_EQ(QDir(m_prog).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"Ann.txt"});
+
+    // A new file gets the usual permissions.
+    ASSERT_TRUE(writePlanFile(prog("Bo.txt"), "x").ok);
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    EXPECT_EQ(mode(prog("Bo.txt")), mode_t(0666 & ~mask));
+}
+
+#endif
+
+} // namespace
+} // namespace quillmark
