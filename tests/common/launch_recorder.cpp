@@ -53,10 +53,11 @@ int main()
     }
     record += "end\n";
 
-    // Several launches may write one after another; each record goes in whole.
+    // Several launches may write one after another; each record goes in whole, and a test may
+    // read meanwhile (a record without its "end" line is not taken yet).
     for (int attempt = 0; attempt < 200; ++attempt) {
-        const HANDLE file = CreateFileW(recordFile, FILE_APPEND_DATA, 0, nullptr, OPEN_ALWAYS,
-                                        FILE_ATTRIBUTE_NORMAL, nullptr);
+        const HANDLE file = CreateFileW(recordFile, FILE_APPEND_DATA, FILE_SHARE_READ, nullptr,
+                                        OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file == INVALID_HANDLE_VALUE) {
             Sleep(10);
             continue;

@@ -118,23 +118,23 @@ QList<Launch> LaunchStandIn::launches(int count, int ms) const
     clock.start();
     for (;;) {
         found.clear();
-        QFile file(m_record);
-        if (file.open(QIODevice::ReadOnly)) {
-            Launch launch;
-            for (const QByteArray &raw : file.readAll().split('\n')) {
-                const QString line = QString::fromUtf8(raw);
-                const QString value = line.section(u' ', 1);
-                if (line.startsWith(QLatin1String("program ")))
-                    launch.program = value;
-                else if (line.startsWith(QLatin1String("directory ")))
-                    launch.directory = value;
-                else if (line.startsWith(QLatin1String("command ")))
-                    launch.command = value;
-                else if (line.startsWith(QLatin1String("arg ")))
-                    launch.args << value;
-                else if (line == QLatin1String("end"))
-                    found << std::exchange(launch, Launch{});
-            }
+        QByteArray record;
+        if (QFile file(m_record); file.open(QIODevice::ReadOnly))
+            record = file.readAll();
+        Launch launch;
+        for (const QByteArray &raw : record.split('\n')) {
+            const QString line = QString::fromUtf8(raw);
+            const QString value = line.section(u' ', 1);
+            if (line.startsWith(QLatin1String("program ")))
+                launch.program = value;
+            else if (line.startsWith(QLatin1String("directory ")))
+                launch.directory = value;
+            else if (line.startsWith(QLatin1String("command ")))
+                launch.command = value;
+            else if (line.startsWith(QLatin1String("arg ")))
+                launch.args << value;
+            else if (line == QLatin1String("end"))
+                found << std::exchange(launch, Launch{});
         }
         if (found.size() >= count || clock.elapsed() > ms)
             return found;
