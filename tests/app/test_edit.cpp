@@ -14,7 +14,8 @@ using namespace quillmark;
 
 namespace {
 
-const QString kNoGameClick = QStringLiteral("/Sounds//empty.wav");
+// Without the game the click sound is looked for under the root of the current drive.
+const QString kNoGameClick = test::platformPath(QStringLiteral("/Sounds//empty.wav"));
 
 QString clipboardText() { return QGuiApplication::clipboard()->text(); }
 

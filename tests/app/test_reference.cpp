@@ -188,11 +188,15 @@ TEST_F(ReferenceTest, StatsSeriesAndItsQuestion)
 TEST_F(ReferenceTest, MissingDocumentSaysWhichAndWhere)
 {
     open();
-    // Beside the program, then in the installed data folder.
+    // Beside the program, then in the installed data folder. On Windows the program's folder is
+    // all there is: the program runs from the folder it was unpacked to.
     QStringList places;
     for (const QString &place : documentFolders(programDir()))
         places << QDir::toNativeSeparators(place);
-    ASSERT_GE(places.size(), 2);
+    if (test::kWindows)
+        ASSERT_EQ(places, QStringList{QDir::toNativeSeparators(programDir())});
+    else
+        ASSERT_GE(places.size(), 2);
     const QString dir = places.join(QStringLiteral(" or in "));
     struct Case {
         const char *action;
@@ -214,6 +218,8 @@ TEST_F(ReferenceTest, MissingDocumentSaysWhichAndWhere)
                                     .arg(QLatin1String(c.document), dir));
     }
     EXPECT_TRUE(opened.empty());
+    if (test::kWindows)
+        return;
 
     // A document in the data folder is found there when none is beside the program: with no
     // editor to be found, the failure names that folder.

@@ -11,8 +11,13 @@
 #include <gtest/gtest.h>
 
 #include <random>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace quillmark {
 namespace {
@@ -408,6 +413,19 @@ TEST(PlanReader, FilesThatAreNoPlanText)
     EXPECT_EQ(binary.error, QStringLiteral("Picture.txt, line 2: this line holds a control "
                                            "character (code 26); a plan is plain text."));
 
+#ifdef _WIN32
+    // Windows has no FIFOs in the file system. A file another program holds open without sharing
+    // it cannot be read.
+    const QString locked = write(QStringLiteral("Locked.txt"), kAnn);
+    const HANDLE holder =
+        CreateFileW(reinterpret_cast<LPCWSTR>(QDir::toNativeSeparators(locked).utf16()),
+                    GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+    const QString error = readPlanFile(locked).error;
+    CloseHandle(holder);
+    EXPECT_TRUE(error.startsWith(QStringLiteral("Locked.txt cannot be read (")))
+        << error.toStdString();
+#else
     // A pipe would keep the reader waiting for a writer.
     const QString pipe = dir.filePath(QStringLiteral("Pipe.txt"));
     ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
@@ -420,6 +438,7 @@ TEST(PlanReader, FilesThatAreNoPlanText)
         EXPECT_TRUE(
             readPlanFile(locked).error.startsWith(QStringLiteral("Locked.txt cannot be read (")));
     }
+#endif
 }
 
 } // namespace

@@ -4,15 +4,29 @@
 
 #include "io/plan_file.h"
 #include "io/printing.h"
-#include "private_cups.h"
+#include "platform.h"
 #include "qt_printers.h"
 #include "sample_plan.h"
 
 #include <QPrinterInfo>
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include "private_cups.h"
+#endif
+
 namespace quillmark {
 namespace {
+
+#ifdef _WIN32
+
+TEST(PrintRefusals, ARefusingOrStoppedQueueIsReported)
+{
+    QUILLMARK_SKIP_ON_WINDOWS("print queue that refuses jobs, and Wine's spooler reports every "
+                              "printer ready, so a paused one cannot be set up here");
+}
+
+#else
 
 class PrintRefusals : public ::testing::Test {
 protected:
@@ -67,6 +81,8 @@ TEST_F(PrintRefusals, ARefusingOrStoppedQueueIsReported)
     EXPECT_TRUE(both.message.contains("does not accept jobs")) << both.message.toStdString();
     EXPECT_EQ(queued(), QByteArray());
 }
+
+#endif
 
 } // namespace
 } // namespace quillmark
