@@ -42,7 +42,9 @@ export WINEDEBUG=-all
 if [ -z "${WINEPREFIX:-}" ]; then
     own_prefix="$work/prefix"
     export WINEPREFIX="$own_prefix"
-    WINEDLLOVERRIDES="mscoree,mshtml=" wineboot --init </dev/null >/dev/null 2>&1
+    # Its Documents and Desktop link to the home it is made with: one of the check's own.
+    mkdir -p "$work/home"
+    HOME="$work/home" WINEDLLOVERRIDES="mscoree,mshtml=" wineboot --init </dev/null >/dev/null 2>&1
 fi
 # Wine's desktop belongs to a session and shows where the session's first program was told to:
 # a session begun without a display (by the tests) would keep the window off this one. The

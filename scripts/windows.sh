@@ -32,18 +32,22 @@ cmake --build "$build" -j "$jobs"
 cmake --build "$build" -j "$jobs" --target windows_zip
 
 # A Wine prefix of this run's own, so that nothing of the user's ~/.wine is read or changed, made
-# once up front. Its server stays up for the whole run and goes with the prefix.
-prefix="$(mktemp -d "${TMPDIR:-/tmp}/quillmark-wine.XXXXXX")"
+# once up front. Its server stays up for the whole run and goes with the prefix. Wine links the
+# prefix's Documents, Desktop and the like to $HOME when it makes the prefix: a home of the run's
+# own, so that a test saving into Documents never writes into the user's home.
+run="$(mktemp -d "${TMPDIR:-/tmp}/quillmark-wine.XXXXXX")"
+prefix="$run/prefix"
+mkdir "$prefix" "$run/home"
 export WINEPREFIX="$prefix" WINEDEBUG=-all
 cleanup() {
     wineserver -k >/dev/null 2>&1 || true
-    rm -rf "$prefix"
+    rm -rf "$run"
 }
 trap cleanup EXIT
 echo "== Wine prefix $prefix"
 wineserver -p </dev/null >/dev/null 2>&1
 # No Mono or Gecko: nothing here needs them, and their installers would ask.
-WINEDLLOVERRIDES="mscoree,mshtml=" wineboot --init </dev/null >/dev/null 2>&1
+HOME="$run/home" WINEDLLOVERRIDES="mscoree,mshtml=" wineboot --init </dev/null >/dev/null 2>&1
 
 echo "== Windows tests under Wine"
 ctest --test-dir "$build" --output-on-failure -j "$jobs"
