@@ -92,7 +92,6 @@ TEST_F(PlanIoTest, OverwriteQuestionNamesTheCutFile)
     EXPECT_EQ(dialogs.shown().back().text, "Saved as " + QDir::toNativeSeparators(file.path));
 }
 
-#ifndef _WIN32
 // A link at the plan's path is refused before the overwrite question, whether it points at a
 // file outside the program's folder or at nothing; nothing outside changes.
 TEST_F(PlanIoTest, SaveNeverWritesThroughALink)
@@ -110,7 +109,10 @@ TEST_F(PlanIoTest, SaveNeverWritesThroughALink)
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
             f.write("kept\n");
         }
-        ASSERT_TRUE(QFile::link(target, link.path));
+        const bool linked = test::makeSymbolicLink(target, link.path);
+        if (test::kWindows && !linked)
+            GTEST_SKIP() << test::kNoLinksHere;
+        ASSERT_TRUE(linked);
         dialogs.clear();
         dialogs.queueText(QStringLiteral("Ann"));
         action("FileSave")->trigger();
@@ -121,7 +123,6 @@ TEST_F(PlanIoTest, SaveNeverWritesThroughALink)
         EXPECT_EQ(QFileInfo(target).exists(), !dangling);
     }
 }
-#endif
 
 // The name line is written in Windows-1252; what it cannot hold becomes '?', and the box says so.
 TEST_F(PlanIoTest, SavedBoxSaysWhenCharactersCouldNotBeKept)

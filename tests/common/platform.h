@@ -44,6 +44,16 @@ inline QString platformPath(QString slashPath)
     return slashPath;
 }
 
+// Makes `link` a symbolic link to `target`, which may be a file, a folder or nothing at all, and
+// returns whether `link` is now a symbolic link. Linux: QFile::link. Windows: CreateSymbolicLinkW,
+// which needs the right to make links (developer mode, or an administrator); Wine makes none
+// (the call succeeds and leaves nothing), so there a test of links skips with kNoLinksHere.
+bool makeSymbolicLink(const QString &target, const QString &link);
+inline constexpr const char *kNoLinksHere =
+    "no symbolic link can be made here: Wine makes none (CreateSymbolicLinkW succeeds and leaves "
+    "nothing, and junctions are not supported), and Windows only for an administrator or in "
+    "developer mode";
+
 // Sets an environment variable for the life of the object, then puts the old value back.
 class ScopedEnv {
 public:

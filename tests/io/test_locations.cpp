@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -27,10 +28,59 @@ TEST(Locations, BesideTheProgram)
     ASSERT_TRUE(program.isValid());
     EXPECT_TRUE(canWriteIn(program.path()));
     EXPECT_FALSE(canWriteIn(program.filePath(QStringLiteral("missing"))));
+    EXPECT_FALSE(canWriteIn(QString()));
     EXPECT_EQ(plansFolder(program.path()), program.path());
     EXPECT_EQ(documentFolders(program.path()), QStringList{program.path()});
     EXPECT_TRUE(QDir(program.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty())
         << "the check leaves nothing behind";
+
+    const FolderResult prepared = preparePlansFolder(program.path());
+    EXPECT_TRUE(prepared.ok()) << prepared.message.toStdString();
+    EXPECT_EQ(prepared.path, program.path());
+
+    const QString suck = program.filePath(QStringLiteral("suck.txt"));
+    ASSERT_TRUE(QFile(suck).open(QIODevice::WriteOnly));
+    EXPECT_FALSE(canWriteIn(suck)) << "a file, not a folder";
+    ASSERT_TRUE(QDir(program.path()).mkdir(QStringLiteral("stats.htm"))); // not a document
+    const struct {
+        const char *name;
+        QString expected;
+    } cases[] = {{"suck.txt", suck}, {"guidec.txt", {}}, {"stats.htm", {}}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const DocumentLookup lookup = findDocument(program.path(), QLatin1String(c.name));
+        EXPECT_EQ(lookup.path, c.expected);
+        EXPECT_EQ(lookup.searched, QStringList{program.path()});
+    }
+}
+
+// A program folder that cannot be written (Program Files, for a player who is no administrator)
+// sends the plans to Quillmark in the documents folder, made on the first save. Wine enforces no
+// access lists, so here the program folder is one that is not there.
+TEST(Locations, ClosedProgramFolderSendsThePlansToTheDocumentsFolder)
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    ASSERT_FALSE(documents.isEmpty());
+    const QString plans = QDir(documents).filePath(QStringLiteral("Quillmark"));
+    if (QFileInfo::exists(plans))
+        GTEST_SKIP() << "a player's plans are in " << plans.toStdString() << "; left alone";
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const QString program = root.filePath(QStringLiteral("Program Files/Quillmark"));
+    ASSERT_FALSE(canWriteIn(program));
+    EXPECT_EQ(userPlansFolder(), plans);
+    EXPECT_EQ(plansFolder(program), plans);
+    EXPECT_FALSE(QFileInfo::exists(plans)) << "made on the first save only";
+
+    for (int save = 1; save <= 2; ++save) {
+        const FolderResult prepared = preparePlansFolder(program);
+        ASSERT_TRUE(prepared.ok()) << save << ": " << prepared.message.toStdString();
+        EXPECT_EQ(prepared.path, plans);
+        const QString path = planFilePath(prepared.path, QStringLiteral("Ann.txt"));
+        EXPECT_TRUE(writePlanFile(path, "Ann the Magician\r\n\r\n").ok);
+        EXPECT_TRUE(QFileInfo(path).isFile());
+    }
+    EXPECT_TRUE(QDir(plans).removeRecursively());
 }
 
 #else

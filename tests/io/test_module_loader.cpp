@@ -86,8 +86,20 @@ TEST(ModuleLoader, LoadsExactlyTheFileItFound)
         << "a bare name would go through the search path";
 }
 
-// Windows plays sounds through winmm and has no sound module.
-#ifndef _WIN32
+#ifdef _WIN32
+// Windows plays sounds through winmm and prints from within the program, so it has no modules of
+// its own: one asked for is not found, and the error names the file and where it was looked for.
+TEST(ModuleLoader, NoModulesOnWindows)
+{
+    for (const char *name : {"quillmark_wave_output", "quillmark_print_output"}) {
+        QString error;
+        EXPECT_EQ(resolveModuleSymbol(QLatin1String(name), "f", &error), nullptr) << name;
+        EXPECT_TRUE(error.startsWith(QLatin1String(name) + QLatin1String(".dll is in none of ")))
+            << error.toStdString();
+        EXPECT_TRUE(error.contains(QCoreApplication::applicationDirPath())) << error.toStdString();
+    }
+}
+#else
 TEST(ModuleLoader, LoadsTheSoundModuleOfThisBuild)
 {
     QString error;

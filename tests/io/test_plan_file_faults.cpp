@@ -2,6 +2,7 @@
 // the ANSI code page, device names, links at the plan's path and read-only plans.
 
 #include "io/plan_file.h"
+#include "platform.h"
 #include "qt_printers.h"
 #include "sample_plan.h"
 
@@ -95,8 +96,6 @@ TEST(PlanName, ClockIsAWindowsDevice)
     EXPECT_TRUE(checkPlanName(u("CLOCK$$")).ok());
 }
 
-#ifndef _WIN32
-
 // <root>/prog is the program folder; everything else under <root> is outside it.
 class PlanFolder : public ::testing::Test {
 protected:
@@ -136,12 +135,14 @@ protected:
         all.sort();
         return all;
     }
+#ifndef _WIN32
     static mode_t mode(const QString &path)
     {
         struct stat st {};
         EXPECT_EQ(::lstat(QFile::encodeName(path).constData(), &st), 0);
         return st.st_mode & 07777;
     }
+#endif
 
     QTemporaryDir m_root;
     QString m_prog;
@@ -152,9 +153,12 @@ protected:
 TEST_F(PlanFolder, NeverWritesThroughALink)
 {
     write(outside("secret.txt"), "the player's own notes\n");
-    ASSERT_TRUE(QFile::link(outside("secret.txt"), prog("Ann.txt")));
-    ASSERT_TRUE(QFile::link(outside("nowhere.txt"), prog("Bo.txt"))); // dangling
-    ASSERT_TRUE(QFile::link(m_root.path(), prog("Cy.txt")));          // a folder
+    const bool linked = test::makeSymbolicLink(outside("secret.txt"), prog("Ann.txt"));
+    if (test::kWindows && !linked)
+        GTEST_SKIP() << test::kNoLinksHere;
+    ASSERT_TRUE(linked);
+    ASSERT_TRUE(test::makeSymbolicLink(outside("nowhere.txt"), prog("Bo.txt"))); // dangling
+    ASSERT_TRUE(test::makeSymbolicLink(m_root.path(), prog("Cy.txt")));          // a folder
     const QStringList before = snapshot();
 
     for (const char *name : {"Ann.txt", "Bo.txt", "Cy.txt"}) {
@@ -183,6 +187,9 @@ TEST_F(PlanFolder, NeverWritesThroughALink)
 // Where the user may not write to it (not root), it is refused and stays as it was.
 TEST_F(PlanFolder, ReplacingKeepsThePermissions)
 {
+    QUILLMARK_SKIP_ON_WINDOWS("permission bits; its read-only mark, which it has instead, is "
+                              "checked by WritePlanFile.ReadOnlyPlanFileIsKept");
+#ifndef _WIN32
     write(prog("Ann.txt"), "old\r\n");
     ASSERT_EQ(::chmod(QFile::encodeName(prog("Ann.txt")).constData(), 0640), 0);
     ASSERT_TRUE(writePlanFile(prog("Ann.txt"), "new\r\n").ok);
@@ -208,9 +215,8 @@ TEST_F(PlanFolder, ReplacingKeepsThePermissions)
     const mode_t mask = ::umask(0);
     ::umask(mask);
     EXPECT_EQ(mode(prog("Bo.txt")), mode_t(0666 & ~mask));
-}
-
 #endif
+}
 
 } // namespace
 } // namespace quillmark

@@ -18,7 +18,31 @@
 namespace quillmark {
 namespace {
 
-#ifndef _WIN32
+#ifdef _WIN32
+
+// Windows finds a file whatever the letter case of its name, so every path stands as the game
+// spells it and no folder is ever gone through.
+TEST(SoundLookup, PathsStandAsTheGameSpellsThem)
+{
+    QTemporaryDir game;
+    ASSERT_TRUE(game.isValid());
+    ASSERT_TRUE(QDir(game.path()).mkdir("Sounds"));
+    ASSERT_TRUE(QFile(game.filePath("Sounds/clerrune.wav")).open(QIODevice::WriteOnly));
+    const QString dir = QDir::toNativeSeparators(game.path());
+    const int before = soundFolderListings();
+    for (const char *name : {"\\CLERRUNE.wav", "\\clerrune.wav", "\\groan.wav"}) {
+        const QString path = soundPath(dir, QString::fromLatin1(name));
+        EXPECT_EQ(path, dir + "\\Sounds\\" + QString::fromLatin1(name));
+        EXPECT_EQ(resolveSoundFile(path), path);
+    }
+    EXPECT_TRUE(QFile::exists(soundPath(dir, "\\CLERRUNE.wav")))
+        << "found under the game's spelling";
+    EXPECT_EQ(clickSoundFile(dir), soundPath(dir, "\\empty.wav"));
+    EXPECT_EQ(clickSoundFile(QString()), "\\Sounds\\\\empty.wav");
+    EXPECT_EQ(soundFolderListings(), before);
+}
+
+#else
 
 class SoundLookup : public ::testing::Test {
 protected:

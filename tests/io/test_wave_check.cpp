@@ -165,11 +165,12 @@ TEST_F(WaveFiles, OnDisk)
         << checkWaveFile(big).problem.toStdString();
 }
 
-// On Windows the sound player is sndPlaySoundA, which looks at the files itself; and the large
-// files here are sparse, which NTFS files are not by default.
-#ifndef _WIN32
 // Each broken file gives the default sound, once, and the process that played it ends as soon
 // as it is done, rather than keep a core busy or stay alive after its window closed.
+//
+// On Windows the sound player is sndPlaySoundA, which looks at the files itself and plays the
+// system's default sound for one it cannot play: the program never beeps there. The large files
+// here are sparse, which NTFS files are not by default, so Windows gets small broken ones.
 TEST_F(WaveFiles, BrokenFilesGiveTheDefaultSoundAndLetTheProcessExit)
 {
     const QByteArray header = riff(kMono16 + chunk("data", {}, 200 * 1024 * 1024));
@@ -178,6 +179,14 @@ TEST_F(WaveFiles, BrokenFilesGiveTheDefaultSoundAndLetTheProcessExit)
         QString path;
         const char *beeps;
     };
+#ifdef _WIN32
+    const ProbeCase cases[] = {
+        {"a header and zeros", write("zeros.wav", riff(QByteArray(64 * 1024, '\0'))), "beeps 0"},
+        {"truncated", write("truncated.wav", kGood.left(1000)), "beeps 0"},
+        {"a header of 200 MB on 2 KB", write("large.wav", header + samples(2048)), "beeps 0"},
+        {"a good one", write("good.wav", kGood), "beeps 0"},
+    };
+#else
     const ProbeCase cases[] = {
         {"a header and zeros", write("zeros.wav", riff(QByteArray(64 * 1024, '\0'))), "beeps 1"},
         {"a header and 3 GB of zeros, sparse", write("sparse.wav", riff({}, 4), qint64(3) << 30),
@@ -190,6 +199,7 @@ TEST_F(WaveFiles, BrokenFilesGiveTheDefaultSoundAndLetTheProcessExit)
          "beeps 1"},
         {"a good one", write("good.wav", kGood), "beeps 0"},
     };
+#endif
     for (const ProbeCase &c : cases) {
         SCOPED_TRACE(c.what);
         QProcess probe;
@@ -210,8 +220,6 @@ TEST_F(WaveFiles, BrokenFilesGiveTheDefaultSoundAndLetTheProcessExit)
                   QLatin1String(c.beeps));
     }
 }
-
-#endif
 
 } // namespace
 } // namespace quillmark
