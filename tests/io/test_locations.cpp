@@ -72,6 +72,19 @@ TEST(Locations, ClosedProgramFolderSendsThePlansToTheDocumentsFolder)
     EXPECT_EQ(plansFolder(program), plans);
     EXPECT_FALSE(QFileInfo::exists(plans)) << "made on the first save only";
 
+    // A file where the folder would be is reported, and left as it is.
+    {
+        QFile blocker(plans);
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    }
+    const FolderResult blocked = preparePlansFolder(program);
+    EXPECT_FALSE(blocked.ok());
+    EXPECT_TRUE(blocked.message.startsWith(QStringLiteral("The plan could not be saved")));
+    EXPECT_TRUE(blocked.message.contains(QDir::toNativeSeparators(plans)))
+        << blocked.message.toStdString();
+    EXPECT_TRUE(QFileInfo(plans).isFile());
+    ASSERT_TRUE(QFile::remove(plans));
+
     for (int save = 1; save <= 2; ++save) {
         const FolderResult prepared = preparePlansFolder(program);
         ASSERT_TRUE(prepared.ok()) << save << ": " << prepared.message.toStdString();

@@ -33,6 +33,14 @@ TEST(PrintOnDemand, PrintSupportComesWithTheFirstPrint)
     EXPECT_TRUE(loaded("quillmark_print_output"));
 }
 
+#elif defined(_WIN32)
+
+TEST(PrintOnDemand, PrintSupportComesWithTheFirstPrint)
+{
+    GTEST_SKIP() << "Windows has no print module: printing is part of the program there, and Qt "
+                    "PrintSupport comes with it";
+}
+
 #endif
 
 } // namespace
