@@ -37,6 +37,23 @@ fail() {
     exit 1
 }
 
+# The first window whose title matches, waiting up to the given seconds. xdotool's own --sync
+# walks the window tree and gives up with BadWindow when a window goes while it looks (a box
+# closing): this looks again instead.
+find_window() {
+    local name="$1" seconds="$2" id
+    local end=$(($(date +%s) + seconds))
+    while [ "$(date +%s)" -lt "$end" ]; do
+        id="$(xdotool search --name "$name" 2>/dev/null | head -n 1)" || true
+        if [ -n "$id" ]; then
+            echo "$id"
+            return 0
+        fi
+        sleep 0.1
+    done
+    return 1
+}
+
 unset WINEPATH
 export WINEDEBUG=-all
 if [ -z "${WINEPREFIX:-}" ]; then
@@ -77,7 +94,7 @@ started=$(date +%s%N)
 (cd "$folder" && exec wine quillmark.exe) >"$work/program.log" 2>&1 &
 program=$!
 pids+=($program)
-window="$(timeout 60 xdotool search --sync --name '^Quillmark 1\.0$' | head -n 1)" ||
+window="$(find_window '^Quillmark 1\.0$' 60)" ||
     fail "no window 'Quillmark 1.0' within 60 s"
 echo "window after $(( ($(date +%s%N) - started) / 1000000 )) ms"
 xdotool windowactivate --sync "$window" 2>/dev/null
@@ -92,12 +109,12 @@ if [ -n "$screenshot" ]; then
 fi
 
 xdotool key --delay 200 alt+f s
-name_box="$(timeout 20 xdotool search --sync --name '^Name$' | head -n 1)" ||
+name_box="$(find_window '^Name$' 20)" ||
     fail "File > Save showed no name box"
 xdotool windowactivate --sync "$name_box" 2>/dev/null
 xdotool type --delay 100 'Zoë'
 xdotool key Return
-saved_box="$(timeout 20 xdotool search --sync --name '^Quillmark$' | head -n 1)" ||
+saved_box="$(find_window '^Quillmark$' 20)" ||
     fail "no message after saving"
 xdotool windowactivate --sync "$saved_box" 2>/dev/null
 xdotool key Return
