@@ -34,6 +34,7 @@ int main(int argc, char *argv[])
 {
     QCoreApplication::setApplicationName(QStringLiteral("Quillmark"));
     QCoreApplication::setApplicationVersion(QStringLiteral(QUILLMARK_VERSION));
+    QGuiApplication::setDesktopFileName(QStringLiteral("quillmark"));
 
     // Help and the version are printed without a window, so without a display: a plain core
     // application parses them, prints and ends the program.

@@ -164,7 +164,7 @@ void PlanView::paintEvent(QPaintEvent *event)
         if (m_background.isNull())
             painter.fillRect(r, kBackground);
         else
-            painter.drawPixmap(r, m_background, r);
+            painter.drawImage(r, m_background, r);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "plan/plan_state.h"
 
 #include <QComboBox>
+#include <QImage>
 #include <QPixmap>
 #include <QWidget>
 #include <array>
@@ -99,7 +100,8 @@ private:
     // The help line's text for the mouse over `watched`; nullopt where it stays unchanged.
     std::optional<QString> helpTextFor(QObject *watched) const;
 
-    QPixmap m_background;
+    // Kept as the file holds it, 8 bits a pixel: a pixmap would be four times the size.
+    QImage m_background;
     QLabel *m_currentLevel = nullptr;
     QLabel *m_profession = nullptr;
     std::array<QLabel *, kSlots> m_list{};

@@ -35,5 +35,23 @@ include(CPack)
 if(QUILLMARK_BUILD_TESTS AND NOT QUILLMARK_SANITIZE)
   add_test(NAME Package.BuildUnpackCheck
     COMMAND ${PROJECT_SOURCE_DIR}/scripts/check-package.sh ${PROJECT_BINARY_DIR}/package-check)
-  set_tests_properties(Package.BuildUnpackCheck PROPERTIES RUN_SERIAL TRUE TIMEOUT 900)
+  set_tests_properties(Package.BuildUnpackCheck PROPERTIES RUN_SERIAL TRUE TIMEOUT 900
+    FIXTURES_SETUP quillmark_deb)
+
+  # Then that package installed on this machine with apt-get, used by a player who cannot write
+  # /usr/bin (save a plan, open it again) and removed again (scripts/check-installed.sh). Skipped
+  # where this user cannot install packages. CTest ends a test that runs out of time with SIGKILL,
+  # which no clean-up survives: the script bounds each of its waits, so that together they stay
+  # well inside the timeout and it always gets to remove the package.
+  execute_process(COMMAND dpkg --print-architecture OUTPUT_VARIABLE quillmark_deb_arch
+    OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+  if(NOT quillmark_deb_arch)
+    set(quillmark_deb_arch amd64)
+  endif()
+  add_test(NAME Package.InstallSaveOpen
+    COMMAND ${PROJECT_SOURCE_DIR}/scripts/check-installed.sh
+      ${PROJECT_BINARY_DIR}/package-check/build/quillmark_${PROJECT_VERSION}_${quillmark_deb_arch}.deb
+      ${PROJECT_BINARY_DIR}/package-install)
+  set_tests_properties(Package.InstallSaveOpen PROPERTIES FIXTURES_REQUIRED quillmark_deb
+    SKIP_RETURN_CODE 77 TIMEOUT 1200)
 endif()

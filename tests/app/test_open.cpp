@@ -6,6 +6,7 @@
 #include "io/plan_file.h"
 #include "io/plan_reader.h"
 #include "plan/replay.h"
+#include "support/plan_builders.h"
 
 #include <QClipboard>
 #include <QFileDialog>
@@ -20,6 +21,8 @@
 using namespace quillmark;
 using dialogs::Answer;
 using dialogs::Shown;
+using test::planOf;
+using test::randomPlan;
 
 namespace {
 
@@ -38,25 +41,6 @@ QByteArray readFile(const QString &path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-// A random plan researched by hand, choosing among the lists that still take a step.
-PlanState randomPlan(Profession p, std::mt19937 &rng, int steps)
-{
-    PlanState s;
-    newPlan(s, p);
-    const int lists = professionInfo(p)->listCount;
-    for (int i = 0; i < steps && s.level < kMaxLevel; ++i) {
-        std::vector<int> open;
-        for (int slot = 1; slot <= lists; ++slot)
-            if (s.knownCount(slot) < spellList(p, slot)->highestCount)
-                open.push_back(slot);
-        if (open.empty())
-            break;
-        selectList(s, open[std::uniform_int_distribution<std::size_t>(0, open.size() - 1)(rng)]);
-        EXPECT_EQ(research(s), ResearchOutcome::Taken);
-    }
-    return s;
 }
 
 const char *newPlanItem(Profession p)

@@ -11,6 +11,7 @@
 #include "io/plan_reader.h"
 #include "plan/edits.h"
 #include "plan/replay.h"
+#include "support/plan_builders.h"
 
 #include <QClipboard>
 #include <QFile>
@@ -26,16 +27,11 @@
 #include <functional>
 
 using namespace quillmark;
+using test::planOf;
+using test::randomPlan;
 using Kind = dialogs::Shown::Kind;
 
 namespace {
-
-PlanState planOf(Profession p, const std::vector<int> &steps)
-{
-    ReplayResult r = replay(p, steps);
-    EXPECT_TRUE(r.ok());
-    return r.plan;
-}
 
 // The access key of a caption, lower case; none for a caption without one.
 QChar accessKey(const QString &caption)

@@ -5,6 +5,7 @@
 #include "app/steps_window.h"
 #include "plan/replay.h"
 #include "qt_printers.h"
+#include "support/plan_builders.h"
 
 #include <QAbstractItemView>
 #include <QBuffer>
@@ -19,17 +20,12 @@
 #include <vector>
 
 using namespace quillmark;
+using test::planOf;
+using test::randomPlan;
 
 namespace {
 
 const QColor kDarkRed(192, 0, 0);
-
-PlanState planOf(Profession p, const std::vector<int> &path)
-{
-    ReplayResult r = replay(p, path);
-    EXPECT_TRUE(r.ok());
-    return r.plan;
-}
 
 // Fire Law to the top (12 steps), Earth Law to the top (11), then Ice Law to level `level`.
 std::vector<int> longPath(int level)

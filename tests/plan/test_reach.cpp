@@ -1,6 +1,7 @@
 #include "plan/reach.h"
 #include "plan/replay.h"
 #include "plan/research.h"
+#include "support/plan_builders.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -10,15 +11,10 @@
 #include <string>
 
 using namespace quillmark;
+using test::planOf;
+using test::randomPlan;
 
 namespace {
-
-PlanState planOf(Profession p, std::vector<int> slots)
-{
-    const ReplayResult r = replay(p, slots);
-    EXPECT_TRUE(r.ok());
-    return r.plan;
-}
 
 bool knowsAll(const PlanState &s, const std::vector<SpellRef> &ticked)
 {

@@ -1,30 +1,14 @@
 #include "plan/replay.h"
+#include "support/plan_builders.h"
 
 #include <gtest/gtest.h>
 #include <random>
 
 using namespace quillmark;
+using test::planOf;
+using test::randomPlan;
 
 namespace {
-
-// A random plan researched by hand, choosing among the lists that still take a step.
-PlanState randomPlan(Profession p, std::mt19937 &rng, int steps)
-{
-    PlanState s;
-    newPlan(s, p);
-    const int lists = professionInfo(p)->listCount;
-    for (int i = 0; i < steps && s.level < kMaxLevel; ++i) {
-        std::vector<int> open;
-        for (int slot = 1; slot <= lists; ++slot)
-            if (s.knownCount(slot) < spellList(p, slot)->highestCount)
-                open.push_back(slot);
-        if (open.empty())
-            break;
-        selectList(s, open[std::uniform_int_distribution<std::size_t>(0, open.size() - 1)(rng)]);
-        EXPECT_EQ(research(s), ResearchOutcome::Taken);
-    }
-    return s;
-}
 
 } // namespace
 

@@ -1,40 +1,17 @@
 #include "plan/compare.h"
 #include "plan/replay.h"
 #include "plan/research.h"
+#include "support/plan_builders.h"
 
 #include <gtest/gtest.h>
 #include <random>
 #include <string>
 
 using namespace quillmark;
+using test::planOf;
+using test::randomPlan;
 
 namespace {
-
-PlanState planOf(Profession p, std::vector<int> slots)
-{
-    const ReplayResult r = replay(p, slots);
-    EXPECT_TRUE(r.ok());
-    return r.plan;
-}
-
-// A random plan, choosing among the lists that still take a step.
-PlanState randomPlan(Profession p, std::mt19937 &rng, int steps)
-{
-    PlanState s;
-    newPlan(s, p);
-    const int lists = professionInfo(p)->listCount;
-    for (int i = 0; i < steps && s.level < kMaxLevel; ++i) {
-        std::vector<int> open;
-        for (int slot = 1; slot <= lists; ++slot)
-            if (s.knownCount(slot) < spellList(p, slot)->highestCount)
-                open.push_back(slot);
-        if (open.empty())
-            break;
-        selectList(s, open[std::uniform_int_distribution<std::size_t>(0, open.size() - 1)(rng)]);
-        research(s);
-    }
-    return s;
-}
 
 // The first level at which the plan shows the spell known; none if it never does.
 std::optional<int> firstKnown(const PlanState &plan, int slot, int row)

@@ -1,0 +1,330 @@
+#!/usr/bin/env bash
+# Installs the Debian package on this machine (dpkg -i: scripts/check-package.sh has already seen
+# that apt-get would install it here with its dependencies) and uses the installed program as a
+# player who cannot write /usr/bin, on an X server of its own (Xvfb and openbox, driven with
+# xdotool):
+#   - `quillmark --version` and `--help` print without a display;
+#   - a Magician plan of three research steps saved with File > Save lands in the player's
+#     ~/Documents/Quillmark with the right bytes, nothing beside the program;
+#   - the sound module is loaded from the installed library folder;
+#   - the saved plan, opened with the desktop entry's Exec line, is the plan in the window: saved
+#     again under another name it gives the same lines.
+# The package is removed again at the end, whether the checks passed or not; a package that was
+# installed before the test is left alone (the test then fails and says so).
+# Run by `make test` (CTest: Package.InstallSaveOpen), with the package that
+# Package.BuildUnpackCheck built.
+#
+# Usage: scripts/check-installed.sh DEB WORK_DIR    (a failure's screenshot and logs go in WORK_DIR)
+# Exit status 77 (skipped) when this user cannot install packages: not root and no sudo that
+# works without a password.
+set -euo pipefail
+deb=${1:?usage: scripts/check-installed.sh DEB WORK_DIR}
+work=${2:?usage: scripts/check-installed.sh DEB WORK_DIR}
+if [ "$(id -u)" -eq 0 ]; then
+    root=()
+elif command -v sudo >/dev/null && sudo -n true 2>/dev/null; then
+    root=(sudo -n)
+else
+    echo "check-installed: SKIPPED, installing a package needs root or sudo without a password"
+    exit 77
+fi
+deb=$(cd "$(dirname "$deb")" && pwd)/$(basename "$deb")
+mkdir -p "$work"
+work=$(cd "$work" && pwd)
+rm -f "$work"/*.png "$work"/*.log
+
+for tool in dpkg dpkg-query dpkg-architecture Xvfb openbox xdotool setpriv flock timeout; do
+    if ! command -v "$tool" >/dev/null; then
+        echo "check-installed: $tool is missing (scripts/install-deps.sh test installs it)" >&2
+        exit 1
+    fi
+done
+[ -f "$deb" ] || { echo "check-installed: no package at $deb" >&2; exit 1; }
+multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
+
+# One installation on this machine at a time, whichever tree the test runs from.
+lock=/run/lock/quillmark-check-installed.lock
+[ -d /run/lock ] || lock=/tmp/quillmark-check-installed.lock
+"${root[@]}" touch "$lock"
+exec 9<"$lock"
+if ! flock -w 240 9; then
+    echo "check-installed: another run has held $lock for four minutes" >&2
+    exit 1
+fi
+
+installed() { [ "$(dpkg-query -W -f='${db:Status-Status}' quillmark 2>/dev/null)" = installed ]; }
+if dpkg-query -W -f='${db:Status-Status}' quillmark 2>/dev/null | grep -qv '^not-installed$'; then
+    echo "check-installed: quillmark is installed on this machine already" \
+        "($(dpkg-query -W -f='${Version} ${db:Status-Abbrev}' quillmark)); the test installs and" \
+        "removes a copy of its own, so remove it first: dpkg --purge quillmark" >&2
+    exit 1
+fi
+
+# dpkg ARGS as root; while another program (apt-get, say) holds dpkg's lock, tried again each
+# second for up to two minutes.
+dpkg_waiting() {
+    local out rc
+    for _ in $(seq 120); do
+        rc=0
+        out=$("${root[@]}" env DEBIAN_FRONTEND=noninteractive dpkg "$@" 2>&1) || rc=$?
+        [ $rc -ne 0 ] && grep -qE 'locked by another process|has locked the database' <<<"$out" || break
+        sleep 1
+    done
+    printf '%s\n' "$out"
+    return $rc
+}
+
+# What the clean-up undoes: the processes started, the package, the player's folders.
+base=""
+display=""
+pids=()
+we_installed=0
+cleanup() {
+    local rc=$?
+    set +e
+    # A signal now would end the clean-up half-way, with the package still installed.
+    trap '' INT TERM
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
+    for pid in "${pids[@]}"; do
+        timeout 5 tail -s 0.1 --pid="$pid" -f /dev/null 2>/dev/null || kill -9 "$pid" 2>/dev/null
+    done
+    if [ $we_installed -eq 1 ]; then
+        local files
+        files=$(dpkg-query -L quillmark 2>/dev/null)
+        dpkg_waiting --purge quillmark >"$work/remove.log" 2>&1
+        local left=""
+        while IFS= read -r f; do
+            [ -f "$f" ] && left+=" $f"
+        done <<<"$files"
+        if installed || [ -n "$left" ]; then
+            cat "$work/remove.log"
+            echo "check-installed: FAILED TO REMOVE the package; left:${left:- the package}" >&2
+            rc=1
+        else
+            echo "ok   the package is removed again, with every file it installed"
+        fi
+    fi
+    [ -z "$base" ] || rm -rf "$base"
+    exit $rc
+}
+trap cleanup EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
+# The player: nobody, with a home and a runtime folder of its own, when the test runs as root;
+# otherwise the user running it, who cannot write /usr/bin either.
+base=$(mktemp -d /tmp/quillmark-installed.XXXXXX)
+chmod 755 "$base"
+home=$base/home
+runtime=$base/runtime
+mkdir -m 700 "$home" "$runtime"
+if [ "$(id -u)" -eq 0 ]; then
+    user=nobody
+    group=$(id -gn nobody)
+    as_player=(setpriv --reuid="$user" --regid="$group" --clear-groups --inh-caps=-all)
+else
+    user=$(id -un)
+    as_player=()
+fi
+
+failed=0
+pass() { echo "ok   $1"; }
+fail() {
+    echo "FAIL $1"
+    shift
+    [ $# -eq 0 ] || printf '%s\n' "$@" | sed 's/^/     /'
+    failed=$((failed + 1))
+}
+# A picture of the screen for whoever reads the failure.
+shoot() {
+    [ -n "$display" ] && command -v import >/dev/null || return 0
+    DISPLAY=$display import -window root "$work/$1.png" 2>/dev/null &&
+        echo "     screen: $work/$1.png"
+}
+# Ends the script: what failed so far, and this.
+stop_here() {
+    fail "$@"
+    if [ -n "$display" ]; then
+        echo "     windows shown: $("${on_screen[@]}" xdotool search --onlyvisible --name . \
+            getwindowname %@ 2>/dev/null | tr '\n' '|')"
+    fi
+    shoot failure
+    echo "check-installed: $failed failed"
+    exit 1
+}
+
+echo "== Installing $deb"
+we_installed=1
+if ! dpkg_waiting -i "$deb" >"$work/install.log" 2>&1; then
+    stop_here "dpkg -i $(basename "$deb")" "$(tail -20 "$work/install.log")"
+fi
+installed || stop_here "the package is installed" "$(dpkg-query -W quillmark 2>&1)"
+pass "dpkg -i $(basename "$deb")"
+
+# The player's environment: only what a desktop session would give.
+env_of_player=(env -i -C "$home" HOME="$home" USER="$user" LOGNAME="$user"
+               PATH=/usr/local/bin:/usr/bin:/bin LANG=C.UTF-8 XDG_RUNTIME_DIR="$runtime")
+player=("${as_player[@]}" "${env_of_player[@]}")
+
+# The game's sound folder, as a Linux player's Wine prefix holds it, with the selection sound in
+# it (a tenth of a second of silence): the first selection loads the sound module.
+game=$home/.wine/drive_c/Games/Magestorm
+mkdir -p "$home/.wine/drive_c/windows" "$game/Sounds"
+printf '[IMAGESTORM]\r\nSTARTIN=C:\\Games\\Magestorm\r\n' >"$home/.wine/drive_c/windows/engagego.ini"
+le() { # a number as $2 little-endian bytes
+    local i
+    for ((i = 0; i < $2; i++)); do printf "\\x$(printf %02x $((($1 >> (8 * i)) & 255)))"; done
+}
+{
+    printf RIFF; le $((36 + 2205 * 2)) 4; printf 'WAVEfmt '; le 16 4; le 1 2; le 1 2
+    le 22050 4; le 44100 4; le 2 2; le 16 2; printf data; le $((2205 * 2)) 4
+    head -c $((2205 * 2)) /dev/zero
+} >"$game/Sounds/empty.wav"
+[ -z "${as_player[*]}" ] || chown -R "$user:$group" "$home" "$runtime"
+
+echo "== The installed program, as $user"
+if "${player[@]}" test -w /usr/bin; then
+    stop_here "$user cannot write /usr/bin"
+fi
+pass "$user cannot write /usr/bin"
+found=$("${player[@]}" sh -c 'command -v quillmark' || true)
+[ "$found" = /usr/bin/quillmark ] && pass "quillmark on the PATH is /usr/bin/quillmark" ||
+    fail "quillmark on the PATH is /usr/bin/quillmark" "found: ${found:-nothing}"
+
+# Without DISPLAY: help and the version need no display.
+version=$("${player[@]}" timeout 10 quillmark --version 2>&1) &&
+    [ "$version" = "Quillmark $(dpkg-deb -f "$deb" Version)" ] &&
+    pass "quillmark --version prints $version" ||
+    fail "quillmark --version" "printed: $version"
+help=$("${player[@]}" timeout 10 quillmark --help 2>&1) &&
+    grep -q '^Usage: quillmark \[options\] \[file\]$' <<<"$help" &&
+    grep -q -- '--version' <<<"$help" && grep -q '^  file ' <<<"$help" &&
+    pass "quillmark --help prints the usage, the options and the file" ||
+    fail "quillmark --help" "printed:" "$help"
+
+echo "== An X server of the test's own"
+for n in $(seq 53 99); do
+    [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
+    "${player[@]}" Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+    pid=$!
+    for _ in $(seq 50); do
+        [ -e "/tmp/.X11-unix/X$n" ] && break
+        kill -0 $pid 2>/dev/null || break
+        sleep 0.1
+    done
+    if kill -0 $pid 2>/dev/null && [ -e "/tmp/.X11-unix/X$n" ]; then
+        pids+=("$pid")
+        display=:$n
+        break
+    fi
+    kill $pid 2>/dev/null || true
+done
+[ -n "$display" ] || stop_here "Xvfb starts" "$(tail -5 "$work/xvfb.log")"
+on_screen=("${player[@]}" DISPLAY="$display")
+"${on_screen[@]}" openbox >"$work/openbox.log" 2>&1 &
+pids+=($!)
+# A window mapped while openbox is still starting may never be shown: wait until it answers
+# for the desktops.
+for _ in $(seq 100); do
+    "${on_screen[@]}" xdotool get_num_desktops >/dev/null 2>&1 && break
+    sleep 0.1
+done
+"${on_screen[@]}" xdotool get_num_desktops >/dev/null 2>&1 ||
+    stop_here "openbox starts" "$(tail -5 "$work/openbox.log")"
+pass "Xvfb $display with openbox"
+
+# Waits up to ten seconds for a shown window whose title matches $1; prints its id.
+window() {
+    timeout 10 "${on_screen[@]}" xdotool search --sync --onlyvisible --name "$1" 2>/dev/null |
+        head -1 || true
+}
+# Gives window $1 the keyboard; openbox may still be starting, so it is asked again.
+activate() {
+    for _ in $(seq 10); do
+        timeout 2 "${on_screen[@]}" xdotool windowactivate --sync "$1" >/dev/null 2>&1 && return 0
+        sleep 0.1
+    done
+    return 1
+}
+keys() { timeout 10 "${on_screen[@]}" xdotool key --delay 50 "$@"; }
+# Starts `quillmark ARGS...` as the player and waits for its window; sets $program.
+start() {
+    "${on_screen[@]}" "$@" >>"$work/quillmark.log" 2>&1 &
+    program=$!
+    pids+=("$program")
+    local wid
+    wid=$(window '^Quillmark 1\.0$')
+    [ -n "$wid" ] || stop_here "the window of $* opens" "$(tail -5 "$work/quillmark.log")"
+    activate "$wid" || stop_here "the window of $* takes the keyboard"
+}
+# File > Save under the name $1, answering the name box and closing the "Saved as" box.
+save_as() {
+    keys alt+f s
+    local box
+    box=$(window '^Name$')
+    [ -n "$box" ] || stop_here "File > Save asks for a name"
+    timeout 10 "${on_screen[@]}" xdotool type --delay 30 "$1"
+    keys Return
+    box=$(window '^Quillmark$')
+    [ -n "$box" ] || stop_here "saving as $1 shows a message"
+    keys Return
+}
+# Ends the program with File > Exit (no question below level 8) and waits for it.
+quit() {
+    keys ctrl+q
+    local rc=0
+    timeout 10 tail -s 0.1 --pid="$program" -f /dev/null || stop_here "File > Exit ends the program"
+    wait "$program" || rc=$?
+    local kept=()
+    for pid in "${pids[@]}"; do [ "$pid" = "$program" ] || kept+=("$pid"); done
+    pids=("${kept[@]}")
+    [ $rc -eq 0 ] || fail "the program ends with status 0" "it ended with $rc"
+}
+same_bytes() { # file $1 holds exactly the text that printf makes of $2
+    # shellcheck disable=SC2059
+    if [ -f "$1" ] && cmp -s "$1" <(printf "$2"); then return 0; fi
+    # shellcheck disable=SC2059
+    fail "$3" "expected (sed -n l):" "$(printf "$2" | sed -n l)" \
+        "got:" "$( [ -f "$1" ] && sed -n l "$1" | head -40 || echo "no file $1")"
+    return 1
+}
+
+lines='Level 1  -  Fire Law  -  Fire Arrow 1\r\nLevel 2  -  Fire Law  -  Fire Arrow 2\r\nLevel 3  -  Ice Law  -  Ice Dart 2\r\n\r\n'
+plans=$home/Documents/Quillmark
+
+echo "== A plan saved"
+start quillmark
+# A new Magician plan selects Fire Law; two research steps there, one in Ice Law.
+keys F1 Return Return Down Down Down Return
+save_as Christopher
+saved=$plans/Christop.txt
+same_bytes "$saved" "Christopher the Magician\r\n$lines" \
+    "the plan is saved as ~/Documents/Quillmark/Christop.txt with the right bytes" &&
+    pass "the plan is saved as ~/Documents/Quillmark/Christop.txt with the right bytes"
+owner=$(stat -c %U "$saved" 2>/dev/null || true)
+[ "$owner" = "$user" ] && pass "the plan belongs to $user" || fail "the plan belongs to $user" "owner: $owner"
+beside=$(find /usr/bin -maxdepth 1 -newer "$deb" -name '*.txt')
+[ -z "$beside" ] && pass "nothing saved beside the program" || fail "nothing saved beside the program" "$beside"
+module=/usr/lib/$multiarch/quillmark/quillmark_wave_output.so
+grep -qF "$module" "/proc/$program/maps" && pass "the sound module is loaded from $module" ||
+    fail "the sound module is loaded from $module" \
+        "loaded: $(grep -o '/[^ ]*quillmark[^ ]*\.so' "/proc/$program/maps" | sort -u | tr '\n' ' ')"
+quit
+
+echo "== The plan opened again through the desktop entry"
+entry=/usr/share/applications/quillmark.desktop
+read -ra exec_line <<<"$(sed -n 's/^Exec=//p' "$entry")"
+command=()
+for word in "${exec_line[@]}"; do
+    [ "$word" = %f ] && command+=("$saved") || command+=("$word")
+done
+[ "${exec_line[*]}" = "quillmark %f" ] || fail "the desktop entry's Exec line" "Exec=${exec_line[*]}"
+start "${command[@]}"
+save_as Reopened
+same_bytes "$plans/Reopened.txt" "Reopened the Magician\r\n$lines" \
+    "saved again as Reopened, the opened plan gives the same lines" &&
+    pass "saved again as Reopened, the opened plan gives the same lines"
+quit
+
+echo "check-installed: $failed failed"
+[ $failed -eq 0 ]
