@@ -22,6 +22,13 @@ esac
 qt="$(JOBS="$jobs" scripts/build-qt-windows.sh | tail -n 1)"
 
 echo "== Windows build ($build, Qt in $qt)"
+# A build folder configured against a Qt in another place (another cache folder) cannot be
+# configured again: its toolchain file is gone. It is started afresh.
+if [ -f "$build/CMakeCache.txt" ] &&
+    ! grep -qxF "Qt6_DIR:PATH=$qt/lib/cmake/Qt6" "$build/CMakeCache.txt"; then
+    echo "== $build was configured against another Qt: starting it afresh"
+    rm -rf "$build"
+fi
 "$qt/bin/qt-cmake" -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DQT_CHAINLOAD_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" >/dev/null
 if [ "$mode" = release ]; then
