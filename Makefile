@@ -18,7 +18,8 @@ build: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
 	cmake --build $(BUILD) -j $(JOBS)
 
-# Only the program and its sound module: the tests, benchmarks and fuzzers are built by make test.
+# Only the program and its modules (sound output, and print support through quillmark_io): the
+# tests, benchmarks and fuzzers are built by make test.
 run: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
 	cmake --build $(BUILD) -j $(JOBS) --target quillmark quillmark_wave_output
