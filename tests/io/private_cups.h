@@ -26,6 +26,13 @@ const QString kCupsd = QStringLiteral("/usr/sbin/cupsd");
 const QString kBackend = QStringLiteral("/usr/lib/cups/backend/cups-pdf");
 const QString kPpd = QStringLiteral("/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd");
 
+// What the last failed command said on its error output, for the failure message.
+QString &lastCommandError()
+{
+    static QString text;
+    return text;
+}
+
 bool run(const QString &program, const QStringList &args, QByteArray *out = nullptr)
 {
     QProcess p;
@@ -34,7 +41,10 @@ bool run(const QString &program, const QStringList &args, QByteArray *out = null
         return false;
     if (out)
         *out = p.readAllStandardOutput();
-    return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    const bool ok = p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    if (!ok)
+        lastCommandError() = program + ": " + QString::fromLocal8Bit(p.readAllStandardError());
+    return ok;
 }
 
 class PrivateCups {
@@ -90,7 +100,7 @@ public:
             || !run("lpadmin",
                     {"-h", m_socket, "-p", "PDF", "-o", "printer-error-policy=abort-job"}) ||
             !run("lpadmin", {"-h", m_socket, "-d", "PDF"}))
-            return fail(why, "lpadmin failed: " + log());
+            return fail(why, "lpadmin failed: " + lastCommandError() + "\n" + log());
         return true;
     }
 
@@ -159,10 +169,13 @@ inline void startPrivateCups(std::unique_ptr<PrivateCups> &server)
         GTEST_SKIP() << "cups-pdf needs a CUPS server started as root; run the tests as root";
     ASSERT_FALSE(QStandardPaths::findExecutable("pdftotext").isEmpty())
         << "pdftotext is missing (package poppler-utils)";
-    // A server that fails to come up (seen now and then on a busy machine) gets two more
-    // tries, each with a fresh configuration.
+    // A server that fails to come up (seen now and then on a busy machine, right after another
+    // test's server went down) gets more tries, each with a fresh configuration and a longer
+    // pause before it.
     QString why;
-    for (int attempt = 0; attempt < 3; ++attempt) {
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        if (attempt > 0)
+            QThread::msleep(500 * attempt);
         server = std::make_unique<PrivateCups>();
         if (server->start(&why))
             break;
