@@ -142,6 +142,10 @@ TEST_F(Sound, PlayingDoesNotWaitForTheSound)
     m_player.play(path(u"long.wav"_s));
     EXPECT_LT(clock.elapsed(), 1500) << "a 3 s sound held the caller";
     EXPECT_EQ(m_player.beeps, 0);
+    // Qt Multimedia loads the sample on a thread of its own and hands the loader back for
+    // deletion later; give it the event loop to finish, or the leak checker sees the loader
+    // still pending when the process ends.
+    QTest::qWait(500);
 }
 
 TEST(RecordingSoundPlayer, RecordsEveryRequestInOrder)
