@@ -279,7 +279,9 @@ PlanRead readPlanText(QByteArrayView bytes, const QString &sourceName)
         return failed(QStringLiteral("%1 is saved as UTF-16 (Unicode) text; a plan file is read "
                                      "only as Windows-1252 (ANSI) or UTF-8 text.")
                           .arg(sourceName));
-    const bool marked = bytes.startsWith("\xEF\xBB\xBF");
+    // The UTF-8 mark counts only when UTF-8 text follows it. The same three bytes are "ï»¿" in
+    // Windows-1252, and a name may begin with them; its plan saves and reads back as it was.
+    const bool marked = bytes.startsWith("\xEF\xBB\xBF") && bytes.sliced(3).isValidUtf8();
     if (marked)
         bytes = bytes.sliced(3);
     bool aboveAscii = false;
@@ -294,10 +296,6 @@ PlanRead readPlanText(QByteArrayView bytes, const QString &sourceName)
         if (end < 0)
             end = bytes.size();
         const QByteArrayView line = bytes.sliced(start, end - start);
-        if (utf8 && !line.isValidUtf8())
-            return failedAt(sourceName, number,
-                            QStringLiteral("the file begins with the UTF-8 mark, but this line "
-                                           "holds bytes that are not UTF-8 text."));
         for (const char b : line)
             if (!utf8 && isUndefinedInWindows1252(static_cast<unsigned char>(b)))
                 return failedAt(

@@ -158,6 +158,9 @@ TEST(PlanReader, AcceptsTheTextsOfOtherEditorsAndPages)
         {"a doubled CR", QByteArray(kAnn).replace("\r\n", "\r\r\n"), "Ann"},
         {"a name that begins like the UTF-16 mark", "\xFE\xFFZo the Magician\r\n" + steps,
          QString::fromUtf8("\u00fe\u00ffZo")},
+        // Read as UTF-8, this file would not be text.
+        {"a name that begins like the UTF-8 mark", "\xEF\xBB\xBFZo\xEB the Magician\r\n" + steps,
+         QString::fromUtf8("\u00ef\u00bb\u00bfZo\u00eb")},
         {"a name with the in it", "Ann the Bold the Magician\r\n" + steps, "Ann the Bold"},
         {"single blanks around the dashes",
          "Ann the Magician\n"
@@ -305,9 +308,6 @@ TEST(PlanReader, EveryFaultIsNamedWithItsLine)
         {"a byte no code page has", "\r\nZo\x81 the Magician\r\n", 2,
          "Ann.txt, line 2: this line holds the byte 0x81, which is a character neither in "
          "Windows-1252 nor in UTF-8; a plan is plain text."},
-        {"UTF-8 mark and other bytes", "\xEF\xBB\xBFZo\xC3\xAB the Magician\r\nZo\xEB\r\n", 2,
-         "Ann.txt, line 2: the file begins with the UTF-8 mark, but this line holds bytes that "
-         "are not UTF-8 text."},
         {"UTF-16",
          QByteArray("\xFF\xFE"
                     "A\0n\0n\0",
