@@ -31,8 +31,10 @@ test: test-deps
 bench: build test-deps
 	scripts/run-benchmarks.sh $(BUILD)
 
+# Each fuzzer for FUZZ_SECONDS (default 600) from a seed of libFuzzer's choosing.
+FUZZ_SECONDS ?= 600
 fuzz: test-deps
-	scripts/run-fuzzers.sh
+	FUZZ_SEED=0 scripts/run-fuzzers.sh $(FUZZ_SECONDS)
 
 clean:
 	rm -rf $(BUILD) build-*

@@ -5,6 +5,10 @@
 # on any crash, hang (-timeout), leak, sanitizer report or broken rule; the input that caused it
 # is kept in the artifacts folder and named in the output.
 #
+# The mutations follow a fixed seed (FUZZ_SEED, 1 unless set), so that the test suite asks the
+# same questions on every run and machine; FUZZ_SEED=0 lets libFuzzer pick one, as `make fuzz`
+# does, to look further. A fault found that way gets its input added to the seeds with the fix.
+#
 # Usage: scripts/run-fuzzers.sh [SECONDS_PER_TARGET] [BUILD_DIR]    (defaults: 60, build-fuzz)
 # Needs: clang, libclang-rt-14-dev (libFuzzer and the sanitizer runtimes).
 set -euo pipefail
@@ -12,6 +16,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 build=${2:-build-fuzz}
 jobs=$(nproc)
+seed=${FUZZ_SEED:-1}
 
 cxx=${FUZZ_CXX:-}
 if [ -z "$cxx" ]; then
@@ -43,7 +48,7 @@ for target in fuzz_ini_reader fuzz_plan_name fuzz_plan_reader "${more_targets[@]
     log=$work/$target.log
     echo "== $target: ${seconds} s on $(ls "$corpus" | wc -l) seeds"
     status=0
-    "$build/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+    "$build/$target" -seed="$seed" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
         -max_len=4096 -print_final_stats=1 -artifact_prefix="$artifacts/$target-" \
         "$corpus" >"$log" 2>&1 || status=$?
     grep -E '^#[0-9]+.*DONE|stat::number_of_executed_units|stat::peak_rss_mb' "$log" || true
@@ -57,6 +62,12 @@ for target in fuzz_ini_reader fuzz_plan_name fuzz_plan_reader "${more_targets[@]
 done
 
 if [ ${#failed[@]} -ne 0 ]; then
+    # Once more at the end, where a log cut to its last lines still shows it.
+    for target in "${failed[@]}"; do
+        echo "run-fuzzers: $target:" >&2
+        grep -m 8 -E 'broken rule:|^  [a-z]+ |ERROR:|runtime error:|SUMMARY:|Test unit written' \
+            "$work/$target.log" >&2 || true
+    done
     echo "run-fuzzers: failed: ${failed[*]}" >&2
     exit 1
 fi
