@@ -39,6 +39,7 @@ mkdir -p "$work" "$artifacts"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:symbolize=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 export QT_QPA_PLATFORM=offscreen
+export QT_HASH_SEED=0 # Qt's hashes in the same order on every run, as the seed asks
 
 failed=()
 for target in fuzz_ini_reader fuzz_plan_name fuzz_plan_reader "${more_targets[@]}"; do
