@@ -6,6 +6,7 @@
 // keyboard); odd: the rest is UTF-16LE, lone surrogates and all.
 
 #include "io/plan_file.h"
+#include "scratch.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -33,20 +34,9 @@ namespace {
 }
 
 // <scratch>/Quill mark/program: the program directory, with a parent that must stay empty.
-struct Scratch {
-    QTemporaryDir root;
-    QString parent;
-    QString program;
-
-    Scratch()
-    {
-        parent = root.path() + QStringLiteral("/Quill mark");
-        program = parent + QStringLiteral("/program");
-        if (!root.isValid() || !QDir().mkpath(program)) {
-            std::fprintf(stderr, "cannot make a scratch program directory\n");
-            std::abort();
-        }
-    }
+struct Scratch : fuzz::ScratchRoot {
+    QString program = make(QStringLiteral("Quill mark/program"), "a scratch program directory");
+    QString parent = QFileInfo(program).path();
 
     // Every file and folder under the scratch root but the program directory and its parent.
     QStringList entries() const
@@ -64,15 +54,7 @@ struct Scratch {
     }
 };
 
-Scratch *g_scratch = nullptr;
-
 } // namespace
-
-extern "C" int LLVMFuzzerInitialize(int *, char ***)
-{
-    g_scratch = new Scratch;
-    return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
@@ -96,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (check.fileName != cutPlanName(entered) + QStringLiteral(".txt"))
         fail("the file name is the first eight characters and .txt", entered, check.fileName);
 
-    const QString &program = g_scratch->program;
+    const QString &program = fuzz::scratch<Scratch>().program;
     const QString path = planFilePath(program, check.fileName);
     const QFileInfo info(path);
     if (QDir::cleanPath(info.absolutePath()) != program)
@@ -106,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         fail("the path is the program directory and the file name, unchanged", entered, path);
 
     const WriteResult written = writePlanFile(path, QByteArrayLiteral("Fuzz the Magician\r\n\r\n"));
-    const QStringList created = g_scratch->entries();
+    const QStringList created = fuzz::scratch<Scratch>().entries();
     for (const QString &entry : created)
         QFile::remove(entry);
     if (!written.ok)

@@ -11,6 +11,7 @@
 
 #include "io/game_dir.h"
 #include "io/ini_reader.h"
+#include "scratch.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -34,37 +35,20 @@ namespace {
 }
 
 // <scratch>/wine/drive_c/windows, the Windows folder of a prefix of our own.
-struct Scratch {
-    QTemporaryDir root;
-    QString prefix;
-    QString windows;
+struct Scratch : fuzz::ScratchRoot {
+    QString windows = make(QStringLiteral("wine/drive_c/windows"), "a scratch Wine prefix");
+    QString prefix = root.path() + QStringLiteral("/wine");
 
-    Scratch()
-    {
-        prefix = root.path() + QStringLiteral("/wine");
-        windows = prefix + QStringLiteral("/drive_c/windows");
-        if (!root.isValid() || !QDir().mkpath(windows)) {
-            std::fprintf(stderr, "cannot make a scratch Wine prefix\n");
-            std::abort();
-        }
-        qputenv("WINEPREFIX", prefix.toLocal8Bit());
-    }
+    Scratch() { qputenv("WINEPREFIX", prefix.toLocal8Bit()); }
 };
 
-Scratch *g_scratch = nullptr;
-
 } // namespace
-
-extern "C" int LLVMFuzzerInitialize(int *, char ***)
-{
-    g_scratch = new Scratch;
-    return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     if (size < 2)
         return 0;
+    const Scratch &scratch = fuzz::scratch<Scratch>();
     // The service wrote the name in some letter case; the look-up must find it in any.
     QString name = QStringLiteral("engagego.ini");
     for (int i = 0; i < 8; ++i)
@@ -73,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const int bufferSize = int(data[1]) - 16;
     const QByteArray bytes(reinterpret_cast<const char *>(data + 2), qsizetype(size - 2));
 
-    const QString path = g_scratch->windows + QLatin1Char('/') + name;
+    const QString path = scratch.windows + QLatin1Char('/') + name;
     {
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
@@ -90,14 +74,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         fail("reading the file gives what parsing its bytes gives", read, parsed);
 
     const QString expected = mapWindowsPath(
-        parseIniString(bytes, section, key, QString(), 50).trimmed(), g_scratch->prefix);
+        parseIniString(bytes, section, key, QString(), 50).trimmed(), scratch.prefix);
     const QString found = lookUpGameDirectory();
     if (found != expected)
         fail("the game directory is the mapped STARTIN value", found, expected);
 
     QFile::remove(path);
     const QStringList left =
-        QDir(g_scratch->windows)
+        QDir(scratch.windows)
             .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     if (!left.isEmpty())
         fail("nothing is written", left.join(u", "));

@@ -11,6 +11,7 @@
 // Sound look-ups go to a scratch game folder whose files are named in varying case.
 
 #include "io/game_dir.h"
+#include "scratch.h"
 
 #include <QDir>
 #include <QFile>
@@ -34,14 +35,12 @@ namespace {
 }
 
 // <scratch>/Game/Sounds with the game's files, and a few more names of mixed case.
-struct Scratch {
-    QTemporaryDir root;
-    QString game;
+struct Scratch : fuzz::ScratchRoot {
+    QString game = root.path() + QStringLiteral("/Game");
 
     Scratch()
     {
-        game = root.path() + QStringLiteral("/Game");
-        bool ok = root.isValid() && QDir().mkpath(game + QStringLiteral("/Sounds/Sub"));
+        bool ok = !make(QStringLiteral("Game/Sounds/Sub"), "a scratch game folder").isEmpty();
         for (const char *name : {"clerrune.wav", "Life1.wav", "empty.wav", "GROAN.wav",
                                  "Sub/Deep.WAV", "a b.wav", "\xc3\xa9t\xc3\xa9.wav"})
             ok = ok && QFile(game + QStringLiteral("/Sounds/") + QString::fromUtf8(name))
@@ -53,15 +52,7 @@ struct Scratch {
     }
 };
 
-Scratch *g_scratch = nullptr;
-
 } // namespace
-
-extern "C" int LLVMFuzzerInitialize(int *, char ***)
-{
-    g_scratch = new Scratch;
-    return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
@@ -90,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         fail("a sound path is the directory, /Sounds/ and the name", name, path);
 
     // In the scratch game folder, by name.
-    const QString asked = soundPath(g_scratch->game, name);
+    const QString asked = soundPath(fuzz::scratch<Scratch>().game, name);
     const QString resolved = resolveSoundFile(asked);
     if (resolved != asked) {
         if (!QFileInfo::exists(resolved))
