@@ -4,6 +4,7 @@
 #include "plan/replay.h"
 #include "qt_printers.h"
 #include "sample_plan.h"
+#include "support/plan_builders.h"
 
 #include <QDir>
 #include <QFile>
@@ -42,31 +43,6 @@ void expectSamePlan(const PlanState &got, const PlanState &want)
     EXPECT_EQ(got.spellgot, want.spellgot);
 }
 
-// A plan researched by hand: each step clicks a list that still takes research and researches
-// it. With `lastListsFirst` the last open list is taken, so that the protection lists and the
-// Cleric's fifth list fill up too.
-PlanState researchedPlan(Profession profession, std::mt19937 &rng, int steps, bool lastListsFirst)
-{
-    PlanState plan;
-    newPlan(plan, profession);
-    const int lists = professionInfo(profession)->listCount;
-    for (int i = 0; i < steps; ++i) {
-        std::vector<int> open;
-        for (int slot = 1; slot <= lists; ++slot)
-            if (plan.knownCount(slot) < spellList(profession, slot)->highestCount)
-                open.push_back(slot);
-        if (open.empty())
-            break;
-        const int slot =
-            lastListsFirst
-                ? open.back()
-                : open[std::uniform_int_distribution<std::size_t>(0, open.size() - 1)(rng)];
-        selectList(plan, slot);
-        EXPECT_EQ(research(plan), ResearchOutcome::Taken);
-    }
-    return plan;
-}
-
 TEST(PlanReader, ReadsBackWhatIsSavedAndCopied)
 {
     // Names with accents, with " the " of their own, with blanks and with what QString::arg
@@ -87,7 +63,7 @@ TEST(PlanReader, ReadsBackWhatIsSavedAndCopied)
     for (const ProfessionInfo &p : professions()) {
         for (int n = 0; n < 40; ++n, ++round) {
             const int steps = n < 4 ? n * 10 + 1 : std::uniform_int_distribution<int>(0, 31)(rng);
-            const PlanState byHand = researchedPlan(p.profession, rng, steps, n % 4 == 3);
+            const PlanState byHand = test::randomPlan(p.profession, rng, steps, n % 4 == 3);
             const QString name = names[round % names.size()];
             SCOPED_TRACE(QStringLiteral("%1 the %2, level %3")
                              .arg(name, QString::fromUtf8(p.name.data(), qsizetype(p.name.size())))

@@ -24,8 +24,10 @@ inline PlanState planOf(Profession profession, std::initializer_list<int> steps)
 }
 
 // A random plan of up to `steps` steps researched by hand, each into a list chosen among those
-// that still take a step.
-inline PlanState randomPlan(Profession profession, std::mt19937 &rng, int steps)
+// that still take a step. With `lastListsFirst` the last such list is taken every time, so that
+// the protection lists and the Cleric's fifth list fill up too.
+inline PlanState randomPlan(Profession profession, std::mt19937 &rng, int steps,
+                            bool lastListsFirst = false)
 {
     PlanState s;
     newPlan(s, profession);
@@ -37,7 +39,10 @@ inline PlanState randomPlan(Profession profession, std::mt19937 &rng, int steps)
                 open.push_back(slot);
         if (open.empty())
             break;
-        selectList(s, open[std::uniform_int_distribution<std::size_t>(0, open.size() - 1)(rng)]);
+        selectList(s,
+                   lastListsFirst
+                       ? open.back()
+                       : open[std::uniform_int_distribution<std::size_t>(0, open.size() - 1)(rng)]);
         EXPECT_EQ(research(s), ResearchOutcome::Taken);
     }
     return s;
