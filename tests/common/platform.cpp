@@ -28,4 +28,21 @@ bool makeSymbolicLink(const QString &target, const QString &link)
     return QFileInfo(link).isSymbolicLink();
 }
 
+#ifdef _WIN32
+std::optional<QString> wineWindowsPath(const QByteArray &unixPath)
+{
+    using ToDos = wchar_t *(CDECL *)(const char *);
+    const auto toDos = reinterpret_cast<ToDos>(reinterpret_cast<void (*)()>(
+        GetProcAddress(GetModuleHandleW(L"kernel32"), "wine_get_dos_file_name")));
+    if (!toDos)
+        return std::nullopt;
+    wchar_t *dos = toDos(unixPath.constData());
+    if (!dos)
+        return QString();
+    const QString path = QString::fromWCharArray(dos);
+    HeapFree(GetProcessHeap(), 0, dos);
+    return path;
+}
+#endif
+
 } // namespace quillmark::test

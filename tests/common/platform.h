@@ -18,6 +18,8 @@
 #include <QString>
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #ifdef _WIN32
 #define QUILLMARK_SKIP_ON_WINDOWS(what) GTEST_SKIP() << "Windows has no " << what
 #define QUILLMARK_SKIP_ON_UNIX(what) static_cast<void>(0)
@@ -53,6 +55,13 @@ inline constexpr const char *kNoLinksHere =
     "no symbolic link can be made here: Wine makes none (CreateSymbolicLinkW succeeds and leaves "
     "nothing, and junctions are not supported), and Windows only for an administrator or in "
     "developer mode";
+
+#ifdef _WIN32
+// Under Wine, the Windows path by which the program reaches the Linux path `unixPath` (Wine's own
+// wine_get_dos_file_name): std::nullopt when the program does not run under Wine, and an empty
+// path when Wine has none for it.
+std::optional<QString> wineWindowsPath(const QByteArray &unixPath);
+#endif
 
 // Sets an environment variable for the life of the object, then puts the old value back.
 class ScopedEnv {

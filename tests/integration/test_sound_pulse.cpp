@@ -12,6 +12,7 @@
 
 #include "io/hear_spell.h"
 #include "io/sound.h"
+#include "platform.h"
 
 #include <QDataStream>
 #include <QDir>
@@ -309,17 +310,12 @@ protected:
         if (!server.startsWith(QLatin1String("unix:/")) ||
             !server.endsWith(QLatin1String("/native")))
             GTEST_SKIP() << "no sound server: ctest's fixture windows_pulse starts it";
-        // Wine shows the Linux folder as a Windows path.
-        using ToDos = wchar_t *(CDECL *)(const char *);
-        const auto toDos = reinterpret_cast<ToDos>(reinterpret_cast<void (*)()>(
-            GetProcAddress(GetModuleHandleW(L"kernel32"), "wine_get_dos_file_name")));
-        if (!toDos)
-            GTEST_SKIP() << "not running under Wine, whose driver reaches the Linux sound server";
         const QByteArray folder = server.mid(5, server.size() - 5 - 7).toLocal8Bit();
-        wchar_t *dos = toDos(folder.constData());
-        ASSERT_NE(dos, nullptr) << folder.toStdString();
-        m_folder = QString::fromWCharArray(dos);
-        HeapFree(GetProcessHeap(), 0, dos);
+        const std::optional<QString> windowsFolder = test::wineWindowsPath(folder);
+        if (!windowsFolder)
+            GTEST_SKIP() << "not running under Wine, whose driver reaches the Linux sound server";
+        ASSERT_FALSE(windowsFolder->isEmpty()) << folder.toStdString();
+        m_folder = *windowsFolder;
 
         QFile missing(m_folder + "\\missing");
         if (missing.open(QIODevice::ReadOnly))

@@ -9,6 +9,7 @@
 
 #include "io/plan_file.h"
 #include "io/printing.h"
+#include "platform.h"
 #include "qt_printers.h"
 #include "sample_plan.h"
 
@@ -59,16 +60,12 @@ protected:
         const QString server = qEnvironmentVariable("CUPS_SERVER");
         if (!server.startsWith(u'/') || !server.endsWith(QLatin1String("/cups.sock")))
             GTEST_SKIP() << "no print server: ctest's fixture windows_cups starts it";
-        using ToDos = wchar_t *(CDECL *)(const char *);
-        const auto toDos = reinterpret_cast<ToDos>(reinterpret_cast<void (*)()>(
-            GetProcAddress(GetModuleHandleW(L"kernel32"), "wine_get_dos_file_name")));
-        if (!toDos)
-            GTEST_SKIP() << "not running under Wine, whose spooler reaches the Linux print server";
         const QByteArray folder = server.first(server.size() - 10).toLocal8Bit();
-        wchar_t *dos = toDos(folder.constData());
-        ASSERT_NE(dos, nullptr) << folder.toStdString();
-        m_folder = QString::fromWCharArray(dos);
-        HeapFree(GetProcessHeap(), 0, dos);
+        const std::optional<QString> windowsFolder = test::wineWindowsPath(folder);
+        if (!windowsFolder)
+            GTEST_SKIP() << "not running under Wine, whose spooler reaches the Linux print server";
+        ASSERT_FALSE(windowsFolder->isEmpty()) << folder.toStdString();
+        m_folder = *windowsFolder;
 
         QFile missing(m_folder + "\\missing");
         if (missing.open(QIODevice::ReadOnly))
