@@ -23,7 +23,6 @@ struct Seam {
     bool enabled = false;
     std::deque<Answer> answers;
     std::deque<std::optional<QString>> texts;
-    std::deque<std::optional<QString>> openFiles;
     bool showFileDialogs = false;
     std::deque<std::optional<int>> choices;
     std::deque<std::optional<QString>> pickedFiles;
@@ -43,15 +42,6 @@ QString forDisplay(QString text)
     return text;
 }
 
-std::optional<QString> nextOf(std::deque<std::optional<QString>> &queue)
-{
-    std::optional<QString> next;
-    if (!queue.empty()) {
-        next.swap(queue.front());
-        queue.pop_front();
-    }
-    return next;
-}
 // A message box as the game's own are: text-only buttons, each line of the text on one line of
 // the box as far as the screen allows, and never so narrow that the window manager has to
 // shorten the title.
@@ -190,11 +180,13 @@ std::optional<QString> pickedFile(QWidget *parent, QFileDialog::AcceptMode mode,
     if (seam().enabled) {
         Seam &s = seam();
         s.shown.push_back({Shown::PickFile, caption, filter, QMessageBox::NoIcon, {}, start, {}});
-        return nextQueued(s.pickedFiles);
+        if (!s.showFileDialogs)
+            return nextQueued(s.pickedFiles);
     }
     const bool save = mode == QFileDialog::AcceptSave;
     // A file to save is proposed in its folder, its name ready to be typed over.
     QFileDialog dialog(parent, caption, save ? QFileInfo(start).absolutePath() : start, filter);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(mode);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setDefaultSuffix(suffix);
@@ -248,7 +240,7 @@ std::optional<QString> getText(QWidget *parent, const QString &title, const QStr
         Seam &s = seam();
         s.shown.push_back({Shown::Input, title, prompt, QMessageBox::NoIcon,
                            QMessageBox::Ok | QMessageBox::Cancel, proposed});
-        return nextOf(s.texts);
+        return nextQueued(s.texts);
     }
     // As QInputDialog::getText builds its box; the proposed text comes up selected.
     InputBox box(parent);
@@ -261,46 +253,12 @@ std::optional<QString> getText(QWidget *parent, const QString &title, const QStr
     return box.textValue();
 }
 
-std::optional<QString> getOpenFileName(QWidget *parent, const QString &title, const QString &folder,
-                                       const QString &filter)
-{
-    Seam &s = seam();
-    if (s.enabled) {
-        s.shown.push_back({Shown::OpenFile,
-                           title,
-                           {},
-                           QMessageBox::NoIcon,
-                           QMessageBox::Open | QMessageBox::Cancel,
-                           {},
-                           folder,
-                           filter});
-        if (!s.showFileDialogs)
-            return nextOf(s.openFiles);
-    }
-    // Qt's dialog behaves the same on every desktop, takes a typed path as it stands, and can be
-    // driven in tests.
-    QFileDialog dialog(parent, title, folder, filter);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return std::nullopt;
-    return dialog.selectedFiles().constFirst();
-}
-
 std::optional<int> choose(QWidget *parent, const QString &text, const QStringList &choices)
 {
     if (seam().enabled) {
         Seam &s = seam();
-        s.shown.push_back({Shown::Choice,
-                           kTitle,
-                           text,
-                           QMessageBox::Question,
-                           QMessageBox::Cancel,
-                           {},
-                           {},
-                           {},
-                           choices});
+        s.shown.push_back(
+            {Shown::Choice, kTitle, text, QMessageBox::Question, QMessageBox::Cancel, {}, choices});
         const std::optional<int> choice = nextQueued(s.choices);
         if (choice && (*choice < 0 || *choice >= choices.size()))
             return std::nullopt;
@@ -350,10 +308,6 @@ TestSeam::~TestSeam()
 
 void TestSeam::queueAnswer(Answer answer) { seam().answers.push_back(answer); }
 void TestSeam::queueText(std::optional<QString> text) { seam().texts.push_back(std::move(text)); }
-void TestSeam::queueOpenFile(std::optional<QString> path)
-{
-    seam().openFiles.push_back(std::move(path));
-}
 void TestSeam::showFileDialogs(bool show) { seam().showFileDialogs = show; }
 void TestSeam::queueChoice(std::optional<int> choice) { seam().choices.push_back(choice); }
 void TestSeam::queuePickedFile(std::optional<QString> path)
@@ -374,7 +328,6 @@ void TestSeam::clear()
 {
     seam().answers.clear();
     seam().texts.clear();
-    seam().openFiles.clear();
     seam().choices.clear();
     seam().pickedFiles.clear();
     seam().shown.clear();

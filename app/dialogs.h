@@ -21,20 +21,17 @@ Answer question(QWidget *parent, const QString &text, bool withCancel = true);
 // A single-line input box with the proposed text selected; nullopt when cancelled.
 std::optional<QString> getText(QWidget *parent, const QString &title, const QString &prompt,
                                const QString &proposed);
-// Qt's own file dialog (never the desktop's), opening one existing file in `folder` with the file
-// types of `filter`; a whole path typed into its file-name field opens that file. nullopt when
-// cancelled.
-std::optional<QString> getOpenFileName(QWidget *parent, const QString &title, const QString &folder,
-                                       const QString &filter);
-
 // A question whose answers are `choices` (button captions with their access keys) and Cancel,
 // with the question icon: the index of the choice; nullopt for Cancel or a closed box.
 std::optional<int> choose(QWidget *parent, const QString &text, const QStringList &choices);
-// The standard dialog for a file to read, starting in `folder` and showing the files `filter`
+// The file dialogs are Qt's own (never the desktop's): the same on every desktop, and a whole path
+// typed into the file-name field is taken as it stands.
+//
+// The dialog for one existing file to read, starting in `folder` and showing the files `filter`
 // names ("Plans (*.txt)"); nullopt when cancelled.
 std::optional<QString> pickFileToOpen(QWidget *parent, const QString &caption,
                                       const QString &folder, const QString &filter);
-// The standard dialog for a file to write, proposing `proposedPath`; it asks before replacing a
+// The dialog for a file to write, proposing `proposedPath`; it asks before replacing a
 // file and adds `suffix` ("png") to a name typed without one. nullopt when cancelled.
 std::optional<QString> pickFileToSave(QWidget *parent, const QString &caption,
                                       const QString &proposedPath, const QString &filter,
@@ -43,14 +40,12 @@ std::optional<QString> pickFileToSave(QWidget *parent, const QString &caption,
 // Test seam: while enabled, no box is shown. Each box is recorded and answered from the queue,
 // or with OK, Cancel, or a cancelled input box or file dialog when the queue is empty.
 struct Shown {
-    enum Kind { Information, Question, Input, OpenFile, Choice, PickFile } kind;
+    enum Kind { Information, Question, Input, Choice, PickFile } kind;
     QString title;
     QString text; // a file dialog's filter
     QMessageBox::Icon icon;
     QMessageBox::StandardButtons buttons;
-    QString proposed = {};    // input boxes: the proposed text; picked files: the folder or path
-    QString folder = {};      // the open dialog only: where it opens
-    QString filter = {};      // the open dialog only
+    QString proposed = {};    // input boxes: the proposed text; file dialogs: the folder or path
     QStringList choices = {}; // choice boxes only
 };
 struct TestSeam {
@@ -58,8 +53,6 @@ struct TestSeam {
     ~TestSeam(); // disables it
     void queueAnswer(Answer answer);
     void queueText(std::optional<QString> text);
-    // The path the next file dialog returns; nullopt cancels it.
-    void queueOpenFile(std::optional<QString> path);
     // While set, file dialogs are shown for real (and recorded), so that a test can drive one.
     void showFileDialogs(bool show);
     // Answers for choice boxes (the index; nullopt cancels) and file dialogs (the path; nullopt

@@ -603,7 +603,7 @@ void MainWindow::FileOpen_Click()
 {
     if (!readyToReplace())
         return;
-    const std::optional<QString> path = dialogs::getOpenFileName(
+    const std::optional<QString> path = dialogs::pickFileToOpen(
         this, QStringLiteral("Open"), plansFolder(), QStringLiteral("Plans (*.txt)"));
     if (path)
         putInPlace(readPlanFile(*path));

@@ -68,7 +68,7 @@ protected:
     // Opens `path` through File, Open, answering the file dialog with it.
     void openFile(const QString &path)
     {
-        dialogs.queueOpenFile(path);
+        dialogs.queuePickedFile(path);
         action("FileOpen")->trigger();
     }
     void paste(const QString &text)
@@ -182,9 +182,9 @@ TEST_F(OpenTest, OpenShowsThePlanAsResearchingItsStepsByHandDoes)
         openFile(path);
         ASSERT_EQ(dialogs.shown().size(), 1u);
         const Shown &box = dialogs.shown()[0];
-        EXPECT_EQ(box.kind, Shown::OpenFile);
-        EXPECT_EQ(box.folder, programDir());
-        EXPECT_EQ(box.filter, "Plans (*.txt)");
+        EXPECT_EQ(box.kind, Shown::PickFile);
+        EXPECT_EQ(box.proposed, programDir());
+        EXPECT_EQ(box.text, "Plans (*.txt)");
         EXPECT_EQ(window->plan(), plan);
         EXPECT_EQ(difference(look(), byHand), "");
         EXPECT_FALSE(redoEnabled());
@@ -239,7 +239,7 @@ TEST_F(OpenTest, OpenOverAPlanAboveLevelSevenAsksToSaveFirst)
             dialogs.queueAnswer(a);
         if (c.asked && c.answers.front() == Answer::Yes)
             dialogs.queueText(c.name);
-        dialogs.queueOpenFile(other);
+        dialogs.queuePickedFile(other);
         action("FileOpen")->trigger();
 
         ASSERT_FALSE(dialogs.shown().empty());
@@ -249,9 +249,9 @@ TEST_F(OpenTest, OpenOverAPlanAboveLevelSevenAsksToSaveFirst)
             EXPECT_EQ(dialogs.shown()[0].buttons,
                       QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         } else {
-            EXPECT_EQ(dialogs.shown()[0].kind, Shown::OpenFile);
+            EXPECT_EQ(dialogs.shown()[0].kind, Shown::PickFile);
         }
-        EXPECT_EQ(dialogs.shown().back().kind == Shown::OpenFile, c.opens);
+        EXPECT_EQ(dialogs.shown().back().kind == Shown::PickFile, c.opens);
         if (c.opens) {
             EXPECT_EQ(window->plan().profession, Profession::Cleric);
             EXPECT_EQ(window->plan().level, 1);
@@ -272,7 +272,7 @@ TEST_F(OpenTest, OpenOverAPlanAboveLevelSevenAsksToSaveFirst)
     action("EditUndo")->trigger();
     const QStringList looked = look();
     dialogs.clear();
-    dialogs.queueOpenFile(std::nullopt);
+    dialogs.queuePickedFile(std::nullopt);
     action("FileOpen")->trigger();
     EXPECT_EQ(dialogs.shown().size(), 1u);
     EXPECT_EQ(difference(look(), looked), "");
