@@ -92,8 +92,10 @@ CONF
 setsid "$cupsd" -f -c "$folder/etc/cupsd.conf" -s "$folder/etc/cups-files.conf" \
     </dev/null >"$folder/log/cupsd.out" 2>&1 &
 echo $! > "$folder/server.pid"
+# lpstat -r exits with 0 whether the scheduler runs or not: only its answer tells.
 for _ in $(seq 100); do
-    lpstat -h "$socket" -r >/dev/null 2>&1 && break
+    [ -S "$socket" ] &&
+        [ "$(LC_ALL=C lpstat -h "$socket" -r 2>/dev/null)" = "scheduler is running" ] && break
     sleep 0.1
 done
 # The default renderer gives PDF files whose text pdftotext cannot read; a job that fails ends at

@@ -47,6 +47,18 @@ bool run(const QString &program, const QStringList &args, QByteArray *out = null
     return ok;
 }
 
+// lpstat -r exits with 0 whether the scheduler runs or not: only its answer tells.
+bool schedulerRunning(const QString &socket)
+{
+    QProcess p;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+    p.setProcessEnvironment(environment);
+    p.start(QStringLiteral("lpstat"), {QStringLiteral("-h"), socket, QStringLiteral("-r")});
+    return p.waitForFinished(30000) &&
+           p.readAllStandardOutput().trimmed() == QByteArrayLiteral("scheduler is running");
+}
+
 class PrivateCups {
 public:
     bool start(QString *why)
@@ -87,7 +99,7 @@ public:
             return fail(why, "cupsd did not start");
         QElapsedTimer clock;
         clock.start();
-        while (!run("lpstat", {"-h", m_socket, "-r"})) {
+        while (!schedulerRunning(m_socket)) {
             if (clock.elapsed() > 10000 || m_cupsd.state() != QProcess::Running)
                 return fail(why, "cupsd is not answering: " + log());
             QThread::msleep(50);
