@@ -35,8 +35,6 @@
 #define WIN32_LEAN_AND_MEAN
 #endif
 #include <windows.h>
-// psapi.h needs windows.h before it.
-#include <psapi.h>
 #endif
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -76,7 +74,7 @@ std::uint32_t sessionSeed()
     return seed.isEmpty() ? 0x5eed9 : std::uint32_t(std::strtoul(seed.constData(), nullptr, 0));
 }
 
-// The memory of this process in bytes: its resident set on Linux, its private bytes on Windows
+// The memory of this process in bytes: its resident set on Linux, what its heaps hold on Windows
 // (whose working set the system trims at will); -1 where it cannot be read.
 qint64 memoryBytes()
 {
@@ -86,9 +84,24 @@ qint64 memoryBytes()
     if (statm >> size >> resident)
         return qint64(resident) * sysconf(_SC_PAGESIZE);
 #elif defined(_WIN32)
-    PROCESS_MEMORY_COUNTERS counters{};
-    if (GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters))
-        return qint64(counters.PagefileUsage);
+    // The bytes in use in the process's heaps. Its committed memory moves in the heaps' own steps
+    // (2,000 KiB at once was seen under Wine), whatever the program holds.
+    std::vector<HANDLE> heaps(GetProcessHeaps(0, nullptr) + 16);
+    const DWORD count = GetProcessHeaps(DWORD(heaps.size()), heaps.data());
+    if (count == 0 || count > heaps.size())
+        return -1;
+    heaps.resize(count);
+    qint64 busy = 0;
+    for (HANDLE heap : heaps) {
+        if (!HeapLock(heap))
+            return -1;
+        PROCESS_HEAP_ENTRY entry{};
+        while (HeapWalk(heap, &entry))
+            if (entry.wFlags & PROCESS_HEAP_ENTRY_BUSY)
+                busy += qint64(entry.cbData);
+        HeapUnlock(heap);
+    }
+    return busy;
 #endif
     return -1;
 }
