@@ -365,26 +365,24 @@ TEST_F(PlanMenuTest, ReachSpellsApplyIsOneHistoryEntry)
     const PlanState before = window->plan();
     const std::vector<SpellRef> wanted = {{1, 3}, {2, 2}}; // Fire Arrow 2, Stone Fist 1
 
+    // The wanted spells ticked in Plan > Reach Spells, then the button `button` pressed.
+    auto tickAndPress = [&](const char *button) {
+        withModal([&] { action("PlanReach")->trigger(); },
+                  [&](QWidget *modal) {
+                      auto *dialog = qobject_cast<ReachDialog *>(modal);
+                      ASSERT_NE(dialog, nullptr);
+                      for (SpellRef s : wanted)
+                          dialog->setTicked(s, true);
+                      dialog->findChild<QPushButton *>(QLatin1String(button))->click();
+                  });
+    };
+
     // Closed without Apply: nothing changes.
-    withModal([&] { action("PlanReach")->trigger(); },
-              [&](QWidget *modal) {
-                  auto *dialog = qobject_cast<ReachDialog *>(modal);
-                  ASSERT_NE(dialog, nullptr);
-                  for (SpellRef s : wanted)
-                      dialog->setTicked(s, true);
-                  dialog->findChild<QPushButton *>(QStringLiteral("ReachClose"))->click();
-              });
+    tickAndPress("ReachClose");
     EXPECT_EQ(window->plan(), before);
 
     // Applied: the steps the planner chose, as one entry.
-    withModal([&] { action("PlanReach")->trigger(); },
-              [&](QWidget *modal) {
-                  auto *dialog = qobject_cast<ReachDialog *>(modal);
-                  ASSERT_NE(dialog, nullptr);
-                  for (SpellRef s : wanted)
-                      dialog->setTicked(s, true);
-                  dialog->findChild<QPushButton *>(QStringLiteral("ReachApply"))->click();
-              });
+    tickAndPress("ReachApply");
     const PlanState applied = applyReach(before, planReach(before, wanted)).plan;
     EXPECT_EQ(applied.level, 3);
     EXPECT_EQ(window->plan(), applied);
