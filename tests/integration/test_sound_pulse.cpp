@@ -43,8 +43,9 @@ namespace quillmark {
 namespace {
 
 constexpr int kRate = 44100;
-constexpr double kLowHz = 440;   // firbolt1.wav
-constexpr double kHighHz = 1200; // firbolt2.wav
+constexpr double kLowHz = 440;     // firbolt1.wav
+constexpr double kHighHz = 1200;   // firbolt2.wav
+constexpr double kWarmUpHz = 3000; // played before them, and not listened for
 constexpr double kToneSeconds = 0.3;
 const char *const kSink = "qmtest";
 
@@ -368,8 +369,16 @@ TEST_F(SoundPulse, FireBoltPlaysBothSoundsHalfASecondApart)
     ASSERT_TRUE(QDir().mkpath(game + "/Sounds"));
     writeTone(game + "/Sounds/firbolt1.wav", kLowHz, kToneSeconds);
     writeTone(game + "/Sounds/firbolt2.wav", kHighHz, kToneSeconds);
+    writeTone(dir.filePath("warm-up.wav"), kWarmUpHz, 0.05);
     if (HasFatalFailure())
         return;
+
+    // A process's first sound also opens its way to the sound server (Qt Multimedia's connection,
+    // Wine's driver), which on a busy machine was seen to take a third of a second more than the
+    // sounds after it. A sound of another pitch, played first, takes that out of what is measured.
+    CountingSoundPlayer sound;
+    sound.play(dir.filePath("warm-up.wav"));
+    QTest::qWait(600);
 
 #ifdef _WIN32
     // The recording runs already; what this test hears comes after what it holds now.
@@ -395,7 +404,6 @@ TEST_F(SoundPulse, FireBoltPlaysBothSoundsHalfASecondApart)
     }
 #endif
 
-    CountingSoundPlayer sound;
     QStringList told;
     HearSpellPlayer hear(
         sound,
