@@ -3,7 +3,6 @@
 #include "app/dialogs.h"
 #include "app/parchment.h"
 #include "app/step_texts.h"
-#include "plan/compare.h"
 #include "plan/steps.h"
 
 #include <QAction>
@@ -349,11 +348,13 @@ void StepsWindow::selectLevel(int level)
 
 void StepsWindow::refresh()
 {
+    std::optional<PlanComparison> compared;
+    if (m_other)
+        compared = comparePlans(m_plan, *m_other);
     QString caption = planCaption(m_plan);
-    if (m_other) {
-        const PlanComparison c = comparePlans(m_plan, *m_other);
+    if (compared) {
         int differing = 0;
-        for (const LevelPair &p : c.levels)
+        for (const LevelPair &p : compared->levels)
             differing += p.differs;
         caption = QStringLiteral("This plan: %1\n%2: %3. %4")
                       .arg(caption, m_otherName, planCaption(*m_other),
@@ -363,18 +364,15 @@ void StepsWindow::refresh()
     }
     m_caption->setText(caption);
     m_stopComparing->setVisible(m_other.has_value());
-    fillLevels();
-    fillSpells();
+    fillLevels(compared);
+    fillSpells(compared);
     updateButtons();
 }
 
-void StepsWindow::fillLevels()
+void StepsWindow::fillLevels(const std::optional<PlanComparison> &compared)
 {
     const int keep = m_levels->currentRow();
     const std::vector<StepTexts> own = stepTexts(m_plan);
-    std::optional<PlanComparison> compared;
-    if (m_other)
-        compared = comparePlans(m_plan, *m_other);
 
     if (compared)
         setColumns(m_levels,
@@ -426,12 +424,8 @@ void StepsWindow::fillLevels()
         selectLevel(std::min(keep, rows - 1) + 1);
 }
 
-void StepsWindow::fillSpells()
+void StepsWindow::fillSpells(const std::optional<PlanComparison> &compared)
 {
-    std::optional<PlanComparison> compared;
-    if (m_other)
-        compared = comparePlans(m_plan, *m_other);
-
     if (compared && !compared->sameProfession) {
         m_spellsNote->setText(
             QStringLiteral("%1 is a %2 plan and this one a %3 plan: only their levels can be "
@@ -501,14 +495,19 @@ void StepsWindow::updateButtons()
     m_downAction->setEnabled(m_down->isEnabled());
 }
 
+int StepsWindow::insertLevel() const
+{
+    const int selected = selectedLevel();
+    return selected ? selected : m_plan.level + 1;
+}
+
 void StepsWindow::fillInsertMenu()
 {
     m_insertMenu->clear();
-    const int selected = selectedLevel();
-    const int level = selected ? selected : m_plan.level + 1;
+    const int level = insertLevel();
     QAction *title = m_insertMenu->addAction(
-        selected ? QStringLiteral("Before the step of level %1:").arg(level)
-                 : QStringLiteral("After the last step, at level %1:").arg(level));
+        selectedLevel() ? QStringLiteral("Before the step of level %1:").arg(level)
+                        : QStringLiteral("After the last step, at level %1:").arg(level));
     title->setEnabled(false);
     if (const ProfessionInfo *info = professionInfo(m_plan.profession))
         for (int slot = 1; slot <= info->listCount; ++slot) {
@@ -537,8 +536,7 @@ void StepsWindow::changeList(int level, int slot)
 
 void StepsWindow::insertStep(int slot)
 {
-    const int selected = selectedLevel();
-    const int level = selected ? selected : m_plan.level + 1;
+    const int level = insertLevel();
     finish(quillmark::insertStep(m_plan, level, slot), level);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "plan/compare.h"
 #include "plan/edits.h"
 #include "plan/plan_state.h"
 
@@ -56,8 +57,11 @@ private:
     void buildLevelsTab();
     void buildSpellsTab();
     void refresh();
-    void fillLevels();
-    void fillSpells();
+    // `compared`: this plan against the other one, while comparing.
+    void fillLevels(const std::optional<PlanComparison> &compared);
+    void fillSpells(const std::optional<PlanComparison> &compared);
+    // The level a new step goes to: before the selected step, or after the last.
+    int insertLevel() const;
     void updateButtons();
     void fillInsertMenu();
     void finish(const EditResult &result, int selectAfter);
