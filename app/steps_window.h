@@ -53,6 +53,10 @@ public:
 signals:
     void planEdited(const quillmark::PlanState &plan);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
     void buildLevelsTab();
     void buildSpellsTab();
