@@ -97,7 +97,7 @@ public:
             if (const PlanView *view = form())
                 return view->spokenName(widget());
         if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
-            return static_cast<const QLabel *>(widget())->text();
+            return static_cast<const QLabel *>(widget())->text().trimmed(); // "  Fire Law"
         return QAccessibleWidget::text(t);
     }
 
