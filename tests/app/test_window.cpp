@@ -289,10 +289,10 @@ TEST_F(WindowTest, KeyboardShortcutsAndDisabledItems)
 
     EXPECT_FALSE(action("Infospell")->isEnabled());
     EXPECT_FALSE(action("Fileview")->isEnabled());
-    EXPECT_FALSE(action("GeneralMentGuide")->isEnabled());
-    EXPECT_FALSE(action("GeneralArcGuide")->isEnabled());
-    EXPECT_FALSE(action("GeneralGuideMage")->isEnabled());
-    EXPECT_TRUE(action("GeneralClericGuide")->isEnabled());
+    // Every profession has its guide.
+    for (const char *guide :
+         {"GeneralClericGuide", "GeneralMentGuide", "GeneralArcGuide", "GeneralGuideMage"})
+        EXPECT_TRUE(action(QLatin1String(guide))->isEnabled()) << guide;
 }
 
 TEST_F(WindowTest, MenuTreeCaptionsAndShortcuts)
