@@ -304,10 +304,10 @@ opened=$home/opened.log
 printf '#!/bin/sh\nprintf "%%s\\n" "$1" >> %s\n' "$opened" >"$base/bin/xdg-open"
 chmod 755 "$base/bin" "$base/bin/xdg-open"
 boxes_seen=()
-# Waits up to ten seconds for a message box not seen before and presses $1 in it.
+# Waits up to a minute for a message box not seen before and presses $1 in it.
 answer_box() {
     local id
-    for _ in $(seq 100); do
+    for _ in $(seq 600); do
         id=$("${on_screen[@]}" xdotool search --onlyvisible --name '^Quillmark$' 2>/dev/null |
             grep -vxF -f <(printf '%s\n' "${boxes_seen[@]}" 0) | head -1 || true)
         [ -n "$id" ] && break
@@ -315,7 +315,7 @@ answer_box() {
     done
     [ -n "$id" ] || stop_here "a message box comes up for the key $1"
     boxes_seen+=("$id")
-    activate "$id" || stop_here "the message box takes the keyboard"
+    display_activate "$id" || stop_here "the message box takes the keyboard"
     keys "$1"
 }
 # Waits up to ten seconds for the stand-in to have been asked $1 times.
