@@ -248,7 +248,7 @@ void MainWindow::buildMenus()
         {"Edit", "&Edit", {}, true, nullptr, edit},
         {"Plan", "&Plan", {}, true, nullptr, planMenu},
         {"Information", "&Information", {}, true, nullptr, information},
-        {"help", "Help", {}, true, nullptr, help},
+        {"help", "&Help", {}, true, nullptr, help},
         {nullptr, nullptr, {}, false, nullptr, nullptr},
     };
 
