@@ -28,6 +28,7 @@
 #include <QMenuBar>
 #include <QSaveFile>
 #include <QScreen>
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -755,17 +756,47 @@ StepsWindow *MainWindow::showSteps()
 
 void MainWindow::placeBeside(QWidget *window) const
 {
-    // To the right of this window where the screen has room, else to its left, else as far
-    // right as the screen allows, so that as much of the plan as can be stays in sight.
+    // To the right of this window where the screen has room, else to its left; else narrowed to
+    // the wider of the two rooms where the window can be that narrow; else over this window's
+    // lists, clear of its spell box. Never larger than the screen, so that every button of it
+    // can be reached at any scale.
+    constexpr int kGap = 8;
     const QRect frame = frameGeometry();
-    const QRect screen = this->screen() ? this->screen()->availableGeometry() : QRect();
-    const int width = window->frameGeometry().width();
-    const int right = frame.right() + 8;
-    const int left = frame.left() - 8 - width;
+    const QScreen *where = screen();
+    if (!where) {
+        window->move(frame.right() + 1 + kGap, frame.top());
+        return;
+    }
+    const QRect screen = where->availableGeometry();
+    // The title bar and borders round a window; before it is first shown, this window's.
+    const QSize border = window->isVisible() ? window->frameGeometry().size() - window->size()
+                                             : frame.size() - size();
+    const QSize least = window->minimumSizeHint().expandedTo(window->minimumSize());
+    QSize wanted = window->size().boundedTo(screen.size() - border).expandedTo(least);
+    const int roomRight = screen.right() - frame.right() - kGap - border.width();
+    const int roomLeft = frame.left() - kGap - screen.left() - border.width();
+    const int right = frame.right() + 1 + kGap;
+    auto leftOf = [&](int width) { return frame.left() - kGap - border.width() - width; };
     int x = right;
-    if (screen.isValid() && right + width > screen.right() + 1)
-        x = left >= screen.left() ? left : std::max(screen.left(), screen.right() + 1 - width);
-    window->move(x, frame.top());
+    if (wanted.width() <= roomRight) {
+        x = right;
+    } else if (wanted.width() <= roomLeft) {
+        x = leftOf(wanted.width());
+    } else if (least.width() <= std::max(roomRight, roomLeft)) {
+        wanted.setWidth(std::max(roomRight, roomLeft));
+        x = roomRight >= roomLeft ? right : leftOf(wanted.width());
+    } else {
+        const int spellBox = m_view->mapToGlobal(m_view->shownSpellBox().topLeft()).x();
+        const int clear = spellBox - kGap - screen.left() - border.width();
+        wanted.setWidth(std::max(least.width(), std::min(wanted.width(), clear)));
+        x = screen.left();
+    }
+    const int y =
+        std::clamp(frame.top(), screen.top(),
+                   std::max(screen.top(), screen.bottom() + 1 - wanted.height() - border.height()));
+    if (wanted != window->size())
+        window->resize(wanted);
+    window->move(x, y);
 }
 
 void MainWindow::PlanSteps_Click() { showSteps(); }
@@ -798,8 +829,11 @@ void MainWindow::PlanCompare_Click()
     }
     StepsWindow *steps = showSteps();
     steps->setComparison(read.plan, name);
-    // Two plans side by side take a wider window; it moves only if it now covers this one.
-    if (steps->frameGeometry().intersects(frameGeometry()))
+    // Two plans side by side take a wider window; it moves only if it now covers this one or
+    // runs off the screen.
+    const QScreen *where = screen();
+    if (steps->frameGeometry().intersects(frameGeometry()) ||
+        (where && !where->availableGeometry().contains(steps->frameGeometry())))
         placeBeside(steps);
 }
 

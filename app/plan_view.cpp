@@ -355,6 +355,8 @@ void PlanView::shareBoxPicture()
 
 void PlanView::setGameDirectory(const QString &directory) { m_msdir->setText(directory); }
 
+QRect PlanView::shownSpellBox() const { return QRect(kDisplayPos, m_box[0]->size()); }
+
 void PlanView::focusList(int slot) { m_check[slot - 1]->setFocus(); }
 
 // ---------------------------------------------------------------------------------------------
