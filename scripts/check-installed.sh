@@ -253,7 +253,7 @@ start() {
     program=$!
     pids+=("$program")
     local wid
-    wid=$(window '^Quillmark 1\.0$')
+    wid=$(window '^(.* - )?Quillmark 1\.0\*?$')
     [ -n "$wid" ] || stop_here "the window of $* opens" "$(tail -5 "$work/quillmark.log")"
     activate "$wid" || stop_here "the window of $* takes the keyboard"
 }
