@@ -95,7 +95,7 @@ void PlanDocument::setPlan(const PlanState &plan, const QString &name, Source so
     if (source == Source::File) {
         next.path = path;
         next.saved = plan;
-    } else if (source == Source::Hand) {
+    } else if (source == Source::Hand && professionInfo(plan.profession)) {
         // As researched by hand from a new plan, which had nothing to lose.
         PlanState fresh;
         quillmark::newPlan(fresh, plan.profession);

@@ -51,6 +51,9 @@ public:
     void moveUp();
     void moveDown();
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     // The document's plan, drawn again where it differs from the one shown.
     void setPlan(const PlanState &plan);
@@ -70,6 +73,8 @@ private:
     PlanState m_plan;
     std::optional<PlanState> m_other;
     QString m_otherName;
+    // The tables lag behind the plan while the window is hidden.
+    bool m_stale = true;
 
     QLabel *m_caption = nullptr;
     QPushButton *m_stopComparing = nullptr;
