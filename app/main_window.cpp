@@ -137,11 +137,11 @@ void MainWindow::buildMenus()
     auto newPlan = [this](Profession profession) {
         return [this, profession] { startPlan(profession); };
     };
-    auto screen = [this](void (ReferenceScreens::*show)(const PlanState &) const) {
-        return [this, show] { (m_reference.*show)(plan()); };
+    auto screen = [this](void (ReferenceScreens::*screenOf)(const PlanState &) const) {
+        return [this, screenOf] { (m_reference.*screenOf)(plan()); };
     };
-    auto text = [this](void (ReferenceScreens::*show)() const) {
-        return [this, show] { (m_reference.*show)(); };
+    auto text = [this](void (ReferenceScreens::*textOf)() const) {
+        return [this, textOf] { (m_reference.*textOf)(); };
     };
     auto document = [this](const char *name) {
         return [this, name] { m_reference.openDocument(QLatin1String(name)); };
