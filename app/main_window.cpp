@@ -237,7 +237,7 @@ void MainWindow::buildMenus()
                            document("guidemage.txt")},
                       }),
              }),
-        menu("help", "Help",
+        menu("help", "&Help",
              {
                  {"HelpHow", "&How to use this program", {}, text(&ReferenceScreens::howToUse)},
                  {"helphacks",

@@ -37,6 +37,9 @@ public:
     // The plan with the steps appended, once Apply succeeded.
     const std::optional<PlanState> &appliedPlan() const { return m_applied; }
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void update();
 
@@ -44,6 +47,7 @@ private:
     ReachPlan m_reach;
     std::optional<PlanState> m_applied;
     std::map<SpellRef, QCheckBox *> m_boxes;
+    std::vector<std::vector<QCheckBox *>> m_groups; // the tick boxes of each list, row 1 first
     QSpinBox *m_byLevel = nullptr;
     QLabel *m_verdict = nullptr;
     QLabel *m_order = nullptr;

@@ -303,7 +303,7 @@ TEST_F(WindowTest, MenuTreeCaptionsAndShortcuts)
     QStringList top;
     for (QAction *a : window->menuBar()->actions())
         top << a->text();
-    EXPECT_EQ(top, (QStringList{"&File", "&Edit", "&Plan", "&Information", "Help"}));
+    EXPECT_EQ(top, (QStringList{"&File", "&Edit", "&Plan", "&Information", "&Help"}));
     struct Item {
         const char *name, *caption, *shortcut;
     } items[] = {
