@@ -1,5 +1,6 @@
 #include "app/steps_window.h"
 
+#include "app/accessibility.h"
 #include "app/dialogs.h"
 #include "app/parchment.h"
 #include "app/plan_document.h"
@@ -281,6 +282,8 @@ StepsWindow::StepsWindow(PlanDocument &document, QWidget *parent)
     , m_document(document)
     , m_plan(document.plan())
 {
+    // A steps window made on its own (in tests) is a window to screen readers too.
+    accessibility::install();
     setObjectName(QStringLiteral("StepsWindow"));
     setWindowTitle(QStringLiteral("Quillmark - Steps"));
     setAttribute(Qt::WA_StyledBackground);
