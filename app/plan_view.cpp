@@ -494,14 +494,14 @@ void PlanView::showExperience(const std::vector<std::string> &lines, std::option
             // The same number of lines: rewriting them in place leaves the box as a refill
             // would, without the combo box measuring and laying out its list again.
             for (int i = 0; i < m_infobox->count(); ++i) {
-                const QString line = QString::fromStdString(lines[i]);
-                if (m_infobox->itemText(i) != line)
-                    m_infobox->setItemText(i, line);
+                const QString text = QString::fromStdString(lines[i]);
+                if (m_infobox->itemText(i) != text)
+                    m_infobox->setItemText(i, text);
             }
         } else {
             m_infobox->clear();
-            for (const std::string &line : lines)
-                m_infobox->addItem(QString::fromStdString(line));
+            for (const std::string &text : lines)
+                m_infobox->addItem(QString::fromStdString(text));
         }
         // A position that the new lines do not have (level 0, or the one line of level 31)
         // leaves the box with nothing selected.
