@@ -187,18 +187,24 @@ std::optional<QString> pickedFile(QWidget *parent, QFileDialog::AcceptMode mode,
     const bool save = mode == QFileDialog::AcceptSave;
     // A file dialog costs far more to make than to show again (its file system model, icons and
     // completer), so a window keeps the one it made for reading and the one for writing, and
-    // makes it ready afresh each time.
+    // makes it ready afresh each time. It is the platform's own dialog (on Windows with Desktop,
+    // Documents and Downloads); under the tests' seam Qt's own, which a test can drive.
+    const bool qtsOwn = seam().enabled;
     QWidget *owner = parent ? parent->window() : nullptr;
     const QString name = save ? QStringLiteral("SaveFileDialog") : QStringLiteral("OpenFileDialog");
     std::unique_ptr<QFileDialog> unowned;
     QFileDialog *dialog =
         owner ? owner->findChild<QFileDialog *>(name, Qt::FindDirectChildrenOnly) : nullptr;
+    if (dialog && dialog->testOption(QFileDialog::DontUseNativeDialog) != qtsOwn) {
+        delete dialog; // the kind of dialog is chosen before it is first shown
+        dialog = nullptr;
+    }
     if (!dialog) {
         dialog = new QFileDialog(owner);
         if (!owner)
             unowned.reset(dialog);
         dialog->setObjectName(name);
-        dialog->setOption(QFileDialog::DontUseNativeDialog);
+        dialog->setOption(QFileDialog::DontUseNativeDialog, qtsOwn);
         dialog->setAcceptMode(mode);
         dialog->setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     }

@@ -291,10 +291,10 @@ TEST_F(WindowTest, KeyboardShortcutsAndDisabledItems)
 
     EXPECT_FALSE(action("Infospell")->isEnabled());
     EXPECT_FALSE(action("Fileview")->isEnabled());
-    EXPECT_FALSE(action("GeneralMentGuide")->isEnabled());
-    EXPECT_FALSE(action("GeneralArcGuide")->isEnabled());
-    EXPECT_FALSE(action("GeneralGuideMage")->isEnabled());
-    EXPECT_TRUE(action("GeneralClericGuide")->isEnabled());
+    // Every profession has its guide.
+    for (const char *guide :
+         {"GeneralClericGuide", "GeneralMentGuide", "GeneralArcGuide", "GeneralGuideMage"})
+        EXPECT_TRUE(action(QLatin1String(guide))->isEnabled()) << guide;
 }
 
 TEST_F(WindowTest, MenuTreeCaptionsAndShortcuts)
@@ -304,7 +304,7 @@ TEST_F(WindowTest, MenuTreeCaptionsAndShortcuts)
     QStringList top;
     for (QAction *a : window->menuBar()->actions())
         top << a->text();
-    EXPECT_EQ(top, (QStringList{"&File", "&Edit", "&Plan", "&Information", "Help"}));
+    EXPECT_EQ(top, (QStringList{"&File", "&Edit", "&Plan", "&Information", "&Help"}));
     struct Item {
         const char *name, *caption, *shortcut;
     } items[] = {
