@@ -1,7 +1,9 @@
 #include "app/steps_window.h"
 
+#include "app/accessibility.h"
 #include "app/dialogs.h"
 #include "app/parchment.h"
+#include "app/plan_document.h"
 #include "app/step_texts.h"
 #include "plan/steps.h"
 
@@ -10,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QHash>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
@@ -241,6 +244,8 @@ QTableWidget *newTable(const char *name, QWidget *parent)
     table->setWordWrap(false);
     table->horizontalHeader()->setHighlightSections(false);
     table->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // One Tab stop: the arrow keys move between cells, Tab goes on to the buttons.
+    table->setTabKeyNavigation(false);
     table->setItemDelegate(new CellDelegate(table));
     return table;
 }
@@ -272,9 +277,13 @@ void setColumns(QTableWidget *table, const QStringList &headers, std::initialize
 
 } // namespace
 
-StepsWindow::StepsWindow(QWidget *parent)
+StepsWindow::StepsWindow(PlanDocument &document, QWidget *parent)
     : QWidget(parent, Qt::Window)
+    , m_document(document)
+    , m_plan(document.plan())
 {
+    // A steps window made on its own (in tests) is a window to screen readers too.
+    accessibility::install();
     setObjectName(QStringLiteral("StepsWindow"));
     setWindowTitle(QStringLiteral("Quillmark - Steps"));
     setAttribute(Qt::WA_StyledBackground);
@@ -307,6 +316,10 @@ StepsWindow::StepsWindow(QWidget *parent)
 
     resize(620, 600);
     refresh();
+    connect(&m_document, &PlanDocument::changed, this, [this](PlanDocument::Changes what) {
+        if (what & PlanDocument::Change::Plan)
+            setPlan(m_document.plan());
+    });
 }
 
 void StepsWindow::buildLevelsTab()
@@ -316,6 +329,9 @@ void StepsWindow::buildLevelsTab()
     page->setAttribute(Qt::WA_TranslucentBackground);
 
     m_levels = newTable("StepsTable", page);
+    m_levels->setAccessibleName(QStringLiteral("Steps, one row per level"));
+    // F2 and Enter change the row's list from whichever cell of the row is current.
+    m_levels->installEventFilter(this);
     m_levels->setItemDelegateForColumn(
         kListColumn, new ListDelegate(
                          m_plan, [this](int level, int slot) { changeList(level, slot); }, this));
@@ -355,8 +371,8 @@ void StepsWindow::buildLevelsTab()
                     &StepsWindow::moveDown, m_downAction);
 
     auto *hint = new QLabel(
-        QStringLiteral("Double-click a list to change it; Alt+Up and Alt+Down move the selected "
-                       "step. Every later step is researched again."),
+        QStringLiteral("Double-click a list or press F2 to change it; Alt+Up and Alt+Down move the "
+                       "selected step. Every later step is researched again."),
         page);
     hint->setObjectName(QStringLiteral("StepsHint"));
     hint->setWordWrap(true);
@@ -382,6 +398,7 @@ void StepsWindow::buildSpellsTab()
     auto *page = new QWidget;
     page->setObjectName(QStringLiteral("SpellsPage"));
     m_spells = newTable("SpellsTable", page);
+    m_spells->setAccessibleName(QStringLiteral("Spells and the level that gains each"));
     m_spells->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_spellsNote = new QLabel(page);
     m_spellsNote->setObjectName(QStringLiteral("SpellsNote"));
@@ -393,6 +410,31 @@ void StepsWindow::buildSpellsTab()
     layout->addWidget(m_spellsNote);
     layout->addWidget(m_spells, 1);
     m_tabs->addTab(page, QStringLiteral("S&pells"));
+}
+
+bool StepsWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    // Keys reach the table itself only while no drop-down of a list is open in it.
+    if (watched == m_levels && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        const int row = m_levels->currentRow();
+        if ((key == Qt::Key_F2 || key == Qt::Key_Return || key == Qt::Key_Enter) && row >= 0 &&
+            row < m_plan.level) {
+            m_levels->edit(m_levels->model()->index(row, kListColumn));
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void StepsWindow::keyPressEvent(QKeyEvent *event)
+{
+    // What no control wanted: Escape closes the window, as it does a dialog.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void StepsWindow::setPlan(const PlanState &plan)
@@ -641,7 +683,7 @@ void StepsWindow::finish(const EditResult &result, int selectAfter)
     }
     // Two steps of one list changing places leave the plan as it was: nothing to record.
     if (result.plan.recorder != m_plan.recorder)
-        emit planEdited(result.plan);
+        m_document.commitEdit(result.plan);
     selectLevel(selectAfter);
 }
 
