@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include "app/dialogs.h"
+#include "app/parchment.h"
 #include "app/plan_picture.h"
 #include "app/plan_view.h"
 #include "app/reach_dialog.h"
@@ -86,18 +87,17 @@ MainWindow::MainWindow(WindowSettings settings, QWidget *parent)
     , m_save(this, settings.programDir)
     , m_reference(this, settings.programDir)
 {
+    // Before there are controls: a change of the window's flags re-parents every child.
+    setWindowFlag(Qt::WindowMaximizeButtonHint, false);
     m_sound = settings.sound;
     if (!m_sound) {
         m_ownSound = std::make_unique<QtSoundPlayer>();
         m_sound = m_ownSound.get();
     }
 
-    // The window's fonts are the classic Windows ones; Liberation Sans has the same metrics.
-    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
-    QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
     // Menus and message boxes in the window's family too, at the desktop's size.
-    if (QFont font = QApplication::font(); font.family() != QLatin1String("Arial")) {
-        font.setFamily(QStringLiteral("Arial"));
+    if (QFont font = QApplication::font(); font.family() != parchment::fontFamily()) {
+        font.setFamily(parchment::fontFamily());
         QApplication::setFont(font);
     }
 
@@ -116,7 +116,6 @@ MainWindow::MainWindow(WindowSettings settings, QWidget *parent)
     connect(&m_document, &PlanDocument::changed, this, &MainWindow::documentChanged);
     buildMenus();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
-    setWindowFlag(Qt::WindowMaximizeButtonHint, false);
     formLoad();
 }
 
