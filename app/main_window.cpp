@@ -26,6 +26,7 @@
 #include <QGuiApplication>
 #include <QLayout>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QSaveFile>
 #include <QScreen>
 #include <array>
@@ -597,6 +598,17 @@ void MainWindow::putInPlace(const PlanRead &read)
     }
     setPlan(read.plan, read.name);
     m_proposesOwnName = !read.name.isEmpty();
+    if (!read.note.isEmpty())
+        dialogs::information(this, read.note);
+}
+
+// The plan on the clipboard: in its text, or in its HTML where it holds no text.
+static PlanRead clipboardPlan()
+{
+    const QClipboard *clipboard = QGuiApplication::clipboard();
+    const QMimeData *data = clipboard->mimeData();
+    return readPlanFromClipboardText(clipboard->text(),
+                                     data && data->hasHtml() ? data->html() : QString());
 }
 
 void MainWindow::FileOpen_Click()
@@ -612,7 +624,7 @@ void MainWindow::FileOpen_Click()
 void MainWindow::EditPastePlan_Click()
 {
     // What is not a plan is said at once: there is nothing to save the current plan for.
-    const PlanRead read = readPlanFromClipboardText(QGuiApplication::clipboard()->text());
+    const PlanRead read = clipboardPlan();
     if (read.ok() && !readyToReplace())
         return;
     putInPlace(read);
@@ -762,13 +774,15 @@ void MainWindow::PlanCompare_Click()
         read = readPlanFile(*path);
         name = QFileInfo(*path).fileName();
     } else {
-        read = readPlanFromClipboardText(QGuiApplication::clipboard()->text());
+        read = clipboardPlan();
         name = read.name.trimmed().isEmpty() ? QStringLiteral("Clipboard") : read.name.trimmed();
     }
     if (!read.ok()) {
         dialogs::information(this, read.error);
         return;
     }
+    if (!read.note.isEmpty())
+        dialogs::information(this, read.note);
     StepsWindow *steps = showSteps();
     steps->setComparison(read.plan, name);
     // Two plans side by side take a wider window; it moves only if it now covers this one.

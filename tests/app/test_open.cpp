@@ -6,6 +6,7 @@
 #include "io/plan_file.h"
 #include "io/plan_reader.h"
 #include "plan/replay.h"
+#include "support/forum_posts.h"
 #include "support/plan_builders.h"
 
 #include <QClipboard>
@@ -14,6 +15,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QTimer>
 #include <map>
 #include <random>
@@ -519,7 +521,7 @@ TEST_F(OpenTest, PasteAsksTheSameQuestionAndSaysWhatIsNoPlan)
 
     // What is no plan is said at once, without the question, and nothing changes.
     for (const QString &text :
-         {QString(), QStringLiteral("Level 1  -  Fire Law  -  Fire Arrow 1"),
+         {QString(), QStringLiteral("See you at level 20, Ann"),
           QStringLiteral("Ann the Magician\nLevel 1  -  Fire Law  -  Fire Bolt 1\n")}) {
         SCOPED_TRACE(text.toStdString());
         dialogs.clear();
@@ -580,6 +582,48 @@ TEST_F(OpenTest, RandomPlansComeBackThroughSaveOpenCopyAndPaste)
             ASSERT_EQ(window->plan(), plan);
             action("EditCopyPlan")->trigger();
             EXPECT_EQ(clipboardText(), copied);
+        }
+    }
+}
+
+TEST_F(OpenTest, ForumPostsPasteAndOpenAsThePlanThatWasPosted)
+{
+    open();
+    int file = 0;
+    for (const test::ForumPost &post : test::forumPosts()) {
+        SCOPED_TRACE(post.what);
+        for (const bool pasted : {true, false}) {
+            SCOPED_TRACE(pasted ? "pasted" : "opened");
+            researchByHand(Profession::Cleric, {1});
+            const PlanState before = window->plan();
+            dialogs.clear();
+            QString source = QLatin1String(kClipboardSource);
+            if (pasted) {
+                auto *data = new QMimeData;
+                if (post.html)
+                    data->setHtml(post.text);
+                else
+                    data->setText(post.text);
+                QGuiApplication::clipboard()->setMimeData(data);
+                action("EditPastePlan")->trigger();
+            } else {
+                source = QStringLiteral("Post%1.txt").arg(++file);
+                writeFile(planPath(source), post.text.toUtf8());
+                openFile(planPath(source));
+            }
+            const std::vector<QString> told = shownOfKind(Shown::Information);
+            if (post.fault.isEmpty()) {
+                EXPECT_EQ(window->plan(), test::planOf(post.profession, post.steps));
+                EXPECT_EQ(told, post.note.isEmpty() ? std::vector<QString>{}
+                                                    : std::vector<QString>{source + post.note});
+                EXPECT_EQ(proposedOnSave(),
+                          post.name.isEmpty() ? proposedPlanName(post.profession) : post.name);
+            } else {
+                EXPECT_EQ(window->plan(), before);
+                EXPECT_EQ(told, std::vector<QString>{
+                                    QStringLiteral("%1, line %2: %3")
+                                        .arg(source, QString::number(post.line), post.fault)});
+            }
         }
     }
 }
