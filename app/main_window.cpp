@@ -6,10 +6,12 @@
 #include "app/reach_dialog.h"
 #include "app/steps_window.h"
 #include "io/cp1252.h"
+#include "io/forum_copy.h"
 #include "io/game_dir.h"
 #include "io/hear_spell.h"
 #include "io/launcher.h"
 #include "io/locations.h"
+#include "io/plan_code.h"
 #include "io/plan_file.h"
 #include "io/plan_reader.h"
 #include "io/printing.h"
@@ -144,6 +146,21 @@ void MainWindow::buildMenus()
         {"FileExit", "E&xit", Qt::CTRL | Qt::Key_Q, true, &MainWindow::FileExit_Click, nullptr},
         {nullptr, nullptr, {}, false, nullptr, nullptr},
     };
+    static const Item copyForForum[] = {
+        {"EditCopyForumBBCode",
+         "&BBCode",
+         {},
+         true,
+         &MainWindow::EditCopyForumBBCode_Click,
+         nullptr},
+        {"EditCopyForumMarkdown",
+         "&Markdown",
+         {},
+         true,
+         &MainWindow::EditCopyForumMarkdown_Click,
+         nullptr},
+        {nullptr, nullptr, {}, false, nullptr, nullptr},
+    };
     static const Item edit[] = {
         {"EditUndo", "&Undo", Qt::CTRL | Qt::Key_Z, true, &MainWindow::EditUndo_Click, nullptr},
         {"EditRedo", "&Redo", Qt::CTRL | Qt::Key_Y, false, &MainWindow::EditRedo_Click, nullptr,
@@ -157,6 +174,13 @@ void MainWindow::buildMenus()
         {"EditSep1", "-", {}, true, nullptr, nullptr},
         {"EditCopyPlan", "&Copy Plan", Qt::CTRL | Qt::Key_C, true, &MainWindow::EditCopyPlan_Click,
          nullptr},
+        {"EditCopyPlanCode",
+         "Copy Plan Co&de",
+         {},
+         true,
+         &MainWindow::EditCopyPlanCode_Click,
+         nullptr},
+        {"EditCopyForum", "Copy for &Forum", {}, true, nullptr, copyForForum},
         {"EditPastePlan", "&Paste Plan", Qt::CTRL | Qt::SHIFT | Qt::Key_V, true,
          &MainWindow::EditPastePlan_Click, nullptr},
         {nullptr, nullptr, {}, false, nullptr, nullptr},
@@ -566,6 +590,21 @@ void MainWindow::EditCopyPlan_Click()
 {
     // The text exactly as File, Save writes it, line ends included.
     QGuiApplication::clipboard()->setText(fromWindows1252(planFileText(plan(), planName())));
+}
+
+void MainWindow::EditCopyPlanCode_Click()
+{
+    QGuiApplication::clipboard()->setText(planCode(plan()));
+}
+
+void MainWindow::EditCopyForumBBCode_Click()
+{
+    QGuiApplication::clipboard()->setText(forumCopy(plan(), planName(), ForumMarkup::BBCode));
+}
+
+void MainWindow::EditCopyForumMarkdown_Click()
+{
+    QGuiApplication::clipboard()->setText(forumCopy(plan(), planName(), ForumMarkup::Markdown));
 }
 
 // ---------------------------------------------------------------------------------------------

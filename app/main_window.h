@@ -134,6 +134,10 @@ private:
 
     // ---- Copy ----
     void EditCopyPlan_Click();
+    // The plan's code, and copies of it for a forum's BBCode or Markdown.
+    void EditCopyPlanCode_Click();
+    void EditCopyForumBBCode_Click();
+    void EditCopyForumMarkdown_Click();
 
     // ---- Open and paste ----
     void FileOpen_Click();

@@ -126,8 +126,9 @@ TEST_F(OpenTest, MenusHoldOpenAfterNewAndPastePlanAfterCopyPlan)
     };
     EXPECT_EQ(names("File"), (QStringList{"FileNew", "FileOpen", "FileSave", "FilePrint",
                                           "FileSavePicture", "FileSep1", "FileExit"}));
-    EXPECT_EQ(names("Edit"), (QStringList{"EditUndo", "EditRedo", "EditResearchList", "EditSep1",
-                                          "EditCopyPlan", "EditPastePlan"}));
+    EXPECT_EQ(names("Edit"),
+              (QStringList{"EditUndo", "EditRedo", "EditResearchList", "EditSep1", "EditCopyPlan",
+                           "EditCopyPlanCode", "EditCopyForum", "EditPastePlan"}));
     EXPECT_EQ(action("FileOpen")->text(), "&Open...");
     EXPECT_EQ(action("FileOpen")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
     EXPECT_EQ(action("EditPastePlan")->text(), "&Paste Plan");
@@ -623,6 +624,34 @@ TEST_F(OpenTest, ForumPostsPasteAndOpenAsThePlanThatWasPosted)
                 EXPECT_EQ(told, std::vector<QString>{
                                     QStringLiteral("%1, line %2: %3")
                                         .arg(source, QString::number(post.line), post.fault)});
+            }
+        }
+    }
+}
+
+TEST_F(OpenTest, EveryCopyOfThePlanPastesBackToIt)
+{
+    open();
+    std::mt19937 rng(16);
+    for (const ProfessionInfo &p : professions()) {
+        for (int n = 0; n < 3; ++n) {
+            const PlanState random =
+                randomPlan(p.profession, rng, n == 0 ? kMaxLevel : int(rng() % 31) + 1, n == 1);
+            researchByHand(p.profession, random.recorder);
+            const PlanState plan = window->plan();
+            ASSERT_EQ(plan.recorder, random.recorder);
+            for (const char *copy : {"EditCopyPlan", "EditCopyPlanCode", "EditCopyForumBBCode",
+                                     "EditCopyForumMarkdown"}) {
+                SCOPED_TRACE(copy);
+                researchByHand(p.profession, plan.recorder);
+                action(copy)->trigger();
+                const QString copied = clipboardText();
+                action("FileNewMagician")->trigger();
+                dialogs.clear();
+                action("EditPastePlan")->trigger();
+                EXPECT_EQ(shownOfKind(Shown::Information), std::vector<QString>{})
+                    << copied.toStdString();
+                EXPECT_EQ(window->plan(), plan) << copied.toStdString();
             }
         }
     }
