@@ -53,6 +53,11 @@ public:
 signals:
     void planEdited(const quillmark::PlanState &plan);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
 private:
     void buildLevelsTab();
     void buildSpellsTab();
@@ -69,6 +74,8 @@ private:
     PlanState m_plan;
     std::optional<PlanState> m_other;
     QString m_otherName;
+    // The tables lag behind the plan while the window is hidden.
+    bool m_stale = true;
 
     QLabel *m_caption = nullptr;
     QPushButton *m_stopComparing = nullptr;

@@ -56,7 +56,7 @@ QString fromWindows1252(QByteArrayView bytes)
         if (u >= 0x80 && u < 0xA0)
             *to++ = QChar(kHigh[u - 0x80] ? kHigh[u - 0x80] : 0xFFFD);
         else
-            *to++ = QChar(u);
+            *to++ = QLatin1Char(b);
     }
     return out;
 }
