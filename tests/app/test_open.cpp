@@ -644,7 +644,7 @@ TEST_F(OpenTest, EveryCopyOfThePlanPastesBackToIt)
                                      "EditCopyForumMarkdown"}) {
                 SCOPED_TRACE(copy);
                 researchByHand(p.profession, plan.recorder);
-                action(copy)->trigger();
+                action(QLatin1String(copy))->trigger();
                 const QString copied = clipboardText();
                 action("FileNewMagician")->trigger();
                 dialogs.clear();
