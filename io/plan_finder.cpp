@@ -135,11 +135,13 @@ void addCleanLine(QStringView raw, int number, std::vector<Line> &out)
 
     Line line{QString(), number, bar};
     auto finish = [&out](Line &done) {
-        // Table edges and rules ("|---|:--|", "-----") hold nothing of a plan.
+        // Table edges, italics' marks around a line and rules ("|---|:--|", "-----") hold
+        // nothing of a plan.
+        auto edge = [](QChar c) { return isBlank(c) || c == u'|' || c == u'*' || c == u'_'; };
         QStringView text = QStringView(done.text);
-        while (!text.isEmpty() && (isBlank(text.front()) || text.front() == u'|'))
+        while (!text.isEmpty() && edge(text.front()))
             text = text.sliced(1);
-        while (!text.isEmpty() && (isBlank(text.back()) || text.back() == u'|'))
+        while (!text.isEmpty() && edge(text.back()))
             text.chop(1);
         bool rule = true;
         for (const QChar c : text)

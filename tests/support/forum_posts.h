@@ -80,7 +80,7 @@ inline std::vector<ForumPost> forumPosts()
          s("## **Ann the Magician**\n\n"
            "- **Level 1:** Fire Law (Fire Arrow 1)\n"
            "- **Level 2:** Fire Law\n"
-           "- **Level 3:** Ice Law\n"),
+           "- *Level 3: Ice Law*\n"),
          false, s("Ann"), mage, ann},
         {"Markdown table",
          s("**Ann the Magician**\n\n"
