@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include "app/dialogs.h"
+#include "app/parchment.h"
 #include "app/plan_picture.h"
 #include "app/plan_view.h"
 #include "app/reach_dialog.h"
@@ -31,6 +32,7 @@
 #include <QMimeData>
 #include <QSaveFile>
 #include <QScreen>
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -88,18 +90,17 @@ MainWindow::MainWindow(WindowSettings settings, QWidget *parent)
     , m_save(this, settings.programDir)
     , m_reference(this, settings.programDir)
 {
+    // Before there are controls: a change of the window's flags re-parents every child.
+    setWindowFlag(Qt::WindowMaximizeButtonHint, false);
     m_sound = settings.sound;
     if (!m_sound) {
         m_ownSound = std::make_unique<QtSoundPlayer>();
         m_sound = m_ownSound.get();
     }
 
-    // The window's fonts are the classic Windows ones; Liberation Sans has the same metrics.
-    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
-    QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
     // Menus and message boxes in the window's family too, at the desktop's size.
-    if (QFont font = QApplication::font(); font.family() != QLatin1String("Arial")) {
-        font.setFamily(QStringLiteral("Arial"));
+    if (QFont font = QApplication::font(); font.family() != parchment::fontFamily()) {
+        font.setFamily(parchment::fontFamily());
         QApplication::setFont(font);
     }
 
@@ -118,7 +119,6 @@ MainWindow::MainWindow(WindowSettings settings, QWidget *parent)
     connect(&m_document, &PlanDocument::changed, this, &MainWindow::documentChanged);
     buildMenus();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
-    setWindowFlag(Qt::WindowMaximizeButtonHint, false);
     formLoad();
 }
 
@@ -579,17 +579,47 @@ StepsWindow *MainWindow::showSteps()
 
 void MainWindow::placeBeside(QWidget *window) const
 {
-    // To the right of this window where the screen has room, else to its left, else as far
-    // right as the screen allows, so that as much of the plan as can be stays in sight.
+    // To the right of this window where the screen has room, else to its left; else narrowed to
+    // the wider of the two rooms where the window can be that narrow; else over this window's
+    // lists, clear of its spell box. Never larger than the screen, so that every button of it
+    // can be reached at any scale.
+    constexpr int kGap = 8;
     const QRect frame = frameGeometry();
-    const QRect screen = this->screen() ? this->screen()->availableGeometry() : QRect();
-    const int width = window->frameGeometry().width();
-    const int right = frame.right() + 8;
-    const int left = frame.left() - 8 - width;
+    const QScreen *where = screen();
+    if (!where) {
+        window->move(frame.right() + 1 + kGap, frame.top());
+        return;
+    }
+    const QRect screen = where->availableGeometry();
+    // The title bar and borders round a window; before it is first shown, this window's.
+    const QSize border = window->isVisible() ? window->frameGeometry().size() - window->size()
+                                             : frame.size() - size();
+    const QSize least = window->minimumSizeHint().expandedTo(window->minimumSize());
+    QSize wanted = window->size().boundedTo(screen.size() - border).expandedTo(least);
+    const int roomRight = screen.right() - frame.right() - kGap - border.width();
+    const int roomLeft = frame.left() - kGap - screen.left() - border.width();
+    const int right = frame.right() + 1 + kGap;
+    auto leftOf = [&](int width) { return frame.left() - kGap - border.width() - width; };
     int x = right;
-    if (screen.isValid() && right + width > screen.right() + 1)
-        x = left >= screen.left() ? left : std::max(screen.left(), screen.right() + 1 - width);
-    window->move(x, frame.top());
+    if (wanted.width() <= roomRight) {
+        x = right;
+    } else if (wanted.width() <= roomLeft) {
+        x = leftOf(wanted.width());
+    } else if (least.width() <= std::max(roomRight, roomLeft)) {
+        wanted.setWidth(std::max(roomRight, roomLeft));
+        x = roomRight >= roomLeft ? right : leftOf(wanted.width());
+    } else {
+        const int spellBox = m_view->mapToGlobal(m_view->shownSpellBox().topLeft()).x();
+        const int clear = spellBox - kGap - screen.left() - border.width();
+        wanted.setWidth(std::max(least.width(), std::min(wanted.width(), clear)));
+        x = screen.left();
+    }
+    const int y =
+        std::clamp(frame.top(), screen.top(),
+                   std::max(screen.top(), screen.bottom() + 1 - wanted.height() - border.height()));
+    if (wanted != window->size())
+        window->resize(wanted);
+    window->move(x, y);
 }
 
 void MainWindow::comparePlan()
@@ -622,8 +652,11 @@ void MainWindow::comparePlan()
         dialogs::information(this, read.note);
     StepsWindow *steps = showSteps();
     steps->setComparison(read.plan, name);
-    // Two plans side by side take a wider window; it moves only if it now covers this one.
-    if (steps->frameGeometry().intersects(frameGeometry()))
+    // Two plans side by side take a wider window; it moves only if it now covers this one or
+    // runs off the screen.
+    const QScreen *where = screen();
+    if (steps->frameGeometry().intersects(frameGeometry()) ||
+        (where && !where->availableGeometry().contains(steps->frameGeometry())))
         placeBeside(steps);
 }
 
