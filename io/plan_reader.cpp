@@ -341,9 +341,9 @@ PlanRead readPlanFile(const QString &path)
     return readPlanText(bytes, source);
 }
 
-PlanRead readPlanFromClipboardText(const QString &text)
+PlanRead readPlanFromClipboardText(const QString &text, const QString &sourceName)
 {
-    const QString source = QLatin1String(kClipboardSource);
+    const QString &source = sourceName;
     // A UTF-8 plan is at most 64 KiB, and no character takes fewer bytes than one UTF-16 unit.
     if (text.size() > kMaxPlanBytes || text.toUtf8().size() > kMaxPlanBytes)
         return failed(

@@ -25,6 +25,8 @@ inline constexpr qsizetype kMaxPlanBytes = 64 * 1024;
 
 // How the clipboard is named in messages, where a file is named by its file name.
 inline constexpr const char *kClipboardSource = "The clipboard";
+// How a text dropped on the window is named in messages.
+inline constexpr const char *kDroppedTextSource = "The dropped text";
 
 // Reads the bytes of a plan file; `sourceName` (the file name, "Ann.txt") begins every message.
 //
@@ -43,8 +45,9 @@ PlanRead readPlanText(QByteArrayView bytes, const QString &sourceName);
 PlanRead readPlanFile(const QString &path);
 
 // Reads a plan from the clipboard's text, with the rules of a plan file; blank lines around the
-// plan (as when it was copied out of a forum post) are ignored. Messages begin with "The
-// clipboard".
-PlanRead readPlanFromClipboardText(const QString &text);
+// plan (as when it was copied out of a forum post) are ignored. Messages begin with
+// `sourceName`.
+PlanRead readPlanFromClipboardText(const QString &text,
+                                   const QString &sourceName = QLatin1String(kClipboardSource));
 
 } // namespace quillmark

@@ -122,8 +122,9 @@ TEST_F(OpenTest, MenusHoldOpenAfterNewAndPastePlanAfterCopyPlan)
             out << a->objectName();
         return out;
     };
-    EXPECT_EQ(names("File"), (QStringList{"FileNew", "FileOpen", "FileSave", "FilePrint",
-                                          "FileSavePicture", "FileSep1", "FileExit"}));
+    EXPECT_EQ(names("File"), (QStringList{"FileNew", "FileOpen", "FileRecent", "FileSave",
+                                          "FilePrint", "FileSavePicture", "FileSep1",
+                                          "FileExit"}));
     EXPECT_EQ(names("Edit"), (QStringList{"EditUndo", "EditRedo", "EditResearchList", "EditSep1",
                                           "EditCopyPlan", "EditPastePlan"}));
     EXPECT_EQ(action("FileOpen")->text(), "&Open...");
