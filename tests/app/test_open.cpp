@@ -123,8 +123,7 @@ TEST_F(OpenTest, MenusHoldOpenAfterNewAndPastePlanAfterCopyPlan)
         return out;
     };
     EXPECT_EQ(names("File"), (QStringList{"FileNew", "FileOpen", "FileRecent", "FileSave",
-                                          "FilePrint", "FileSavePicture", "FileSep1",
-                                          "FileExit"}));
+                                          "FilePrint", "FileSavePicture", "FileSep1", "FileExit"}));
     EXPECT_EQ(names("Edit"), (QStringList{"EditUndo", "EditRedo", "EditResearchList", "EditSep1",
                                           "EditCopyPlan", "EditPastePlan"}));
     EXPECT_EQ(action("FileOpen")->text(), "&Open...");
