@@ -251,7 +251,7 @@ TEST_F(DocumentTest, ADroppedPlanOpensAsFileOpenWould)
         {"a text that is no plan",
          [&](QMimeData &m) { m.setText(noPlan); },
          true,
-         {readPlanFromClipboardText(noPlan, QStringLiteral("The dropped text")).error},
+         {readPlanText(noPlan.toUtf8(), QStringLiteral("The dropped text")).error},
          "Quillmark 1.0*"},
     };
     for (const Case &c : cases) {
@@ -270,7 +270,7 @@ TEST_F(DocumentTest, ADroppedPlanOpensAsFileOpenWould)
         EXPECT_EQ(dialogs.texts(), c.boxes) << c.dropped;
         EXPECT_EQ(title(), c.title) << c.dropped;
     }
-    EXPECT_TRUE(readPlanFromClipboardText(noPlan, QStringLiteral("The dropped text"))
+    EXPECT_TRUE(readPlanText(noPlan.toUtf8(), QStringLiteral("The dropped text"))
                     .error.startsWith("The dropped text"));
 }
 

@@ -472,8 +472,7 @@ TEST_F(WindowStress, RandomPlayerSessionShowsThePlanAndUndoRedoRestoreIt)
                 QApplication::sendEvent(window.get(), &drop);
                 if (noPlan)
                     boxes.push_back(
-                        readPlanFromClipboardText(kNoPlan, QLatin1String(kDroppedTextSource))
-                            .error);
+                        readPlanText(kNoPlan.toUtf8(), QLatin1String(kDroppedTextSource)).error);
                 ++cases[Dropped];
             } else if (fromFile) {
                 action << "open " << sample.name.toStdString();
