@@ -26,7 +26,6 @@
 #include <QGuiApplication>
 #include <QLayout>
 #include <QMenuBar>
-#include <QSaveFile>
 #include <QScreen>
 #include <array>
 #include <utility>
@@ -801,13 +800,12 @@ void MainWindow::FileSavePicture_Click()
         QStringLiteral("Pictures (*.png)"), QStringLiteral("png"));
     if (!path)
         return;
-    // All of the picture or nothing: a file of that name stays as it was when anything fails.
-    QSaveFile file(*path);
-    const bool saved =
-        file.open(QIODevice::WriteOnly) && picture().save(&file, "PNG") && file.commit();
-    if (!saved)
-        dialogs::information(this, QStringLiteral("The picture could not be saved as %1 (%2).")
-                                       .arg(QDir::toNativeSeparators(*path), file.errorString()));
+    // Written as a plan is: never through a link, all of it or nothing, and a failure told with
+    // the system's reason ("No space left on device").
+    if (const WriteResult written =
+            writeFileSafely(*path, pngBytes(picture()), Written::Picture, WriteMode::Replace);
+        !written.ok)
+        dialogs::information(this, written.message);
 }
 
 void MainWindow::commitEdit(const PlanState &edited)
