@@ -617,7 +617,8 @@ void MainWindow::EditPastePlan_Click()
     putInPlace(read);
 }
 
-void MainWindow::openAtStartup(const QString &path) { putInPlace(readPlanFile(path)); }
+// Named in messages as typed: "/dev/zero", not "zero".
+void MainWindow::openAtStartup(const QString &path) { putInPlace(readPlanFile(path, path)); }
 
 // ---------------------------------------------------------------------------------------------
 // Experience box

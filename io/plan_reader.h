@@ -38,9 +38,10 @@ inline constexpr const char *kClipboardSource = "The clipboard";
 // more (a forum page shows "  -  " as " - "); the spell must read exactly as the step gains it.
 PlanRead readPlanText(QByteArrayView bytes, const QString &sourceName);
 
-// Reads the plan file at `path`, named by its file name in messages. A folder, a file that cannot
+// Reads the plan file at `path`, named in messages by `shownName` (the path as the player typed
+// it on the command line) or, when that is empty, by its file name. A folder, a file that cannot
 // be read and a file over kMaxPlanBytes give a message of their own.
-PlanRead readPlanFile(const QString &path);
+PlanRead readPlanFile(const QString &path, const QString &shownName = {});
 
 // Reads a plan from the clipboard's text, with the rules of a plan file; blank lines around the
 // plan (as when it was copied out of a forum post) are ignored. Messages begin with "The
