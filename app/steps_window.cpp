@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
@@ -31,13 +32,46 @@ constexpr int kComparingWidth = 900;
 
 QString qs(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 
+// Keeps the size of each text it has measured: sizing a column measures every cell of it, and a
+// refresh sizes the columns again though few texts are new. The size depends on nothing else a
+// cell holds but its text and font.
+class CellDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QFont font = option.font;
+        if (const QVariant own = index.data(Qt::FontRole); own.isValid())
+            font = qvariant_cast<QFont>(own).resolve(font);
+        const Key key{index.data(Qt::DisplayRole).toString(), font};
+        if (const auto found = m_sizes.constFind(key); found != m_sizes.cend())
+            return *found;
+        const QSize size = QStyledItemDelegate::sizeHint(option, index);
+        m_sizes.insert(key, size);
+        return size;
+    }
+
+private:
+    struct Key {
+        QString text;
+        QFont font;
+        bool operator==(const Key &) const = default;
+        friend size_t qHash(const Key &k, size_t seed = 0) noexcept
+        {
+            return qHashMulti(seed, k.text, k.font);
+        }
+    };
+    mutable QHash<Key, QSize> m_sizes;
+};
+
 // The list cell of a level: shows a drop-down arrow and opens a drop-down of the profession's
 // lists. Choosing one asks for the change; the cell itself is only redrawn from the plan.
-class ListDelegate : public QStyledItemDelegate {
+class ListDelegate : public CellDelegate {
 public:
     ListDelegate(const PlanState &plan, std::function<void(int level, int slot)> chosen,
                  QObject *parent)
-        : QStyledItemDelegate(parent)
+        : CellDelegate(parent)
         , m_plan(plan)
         , m_chosen(std::move(chosen))
     {
@@ -64,7 +98,7 @@ public:
 
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
-        return QStyledItemDelegate::sizeHint(option, index) + QSize(16, 0);
+        return CellDelegate::sizeHint(option, index) + QSize(16, 0);
     }
 
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &,
@@ -115,32 +149,75 @@ private:
     std::function<void(int, int)> m_chosen;
 };
 
-QTableWidgetItem *cell(const QString &text, bool faded = false)
+// What one cell shows. The tables are brought in line with these cell by cell, so that a
+// refresh touches only the cells whose text or look changed: the view then measures and repaints
+// just those.
+struct Cell {
+    QString text;
+    bool faded = false;   // "nothing", "not in this plan"
+    bool centred = false; // numbers
+    bool marked = false;  // dark red and bold: a row where the two plans part ways
+    int slot = 0;         // a step's list cell: its list, and the cell opens a drop-down
+    int level = 0;        // with `slot`: the step's level, for the tool tip
+};
+
+Cell number(int n) { return {QString::number(n), false, true}; }
+
+// Sets `role` of `item` only when it differs, so that an unchanged cell stays quiet.
+void setRole(QTableWidgetItem *item, int role, const QVariant &value)
 {
-    auto *item = new QTableWidgetItem(text);
-    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-    if (faded)
-        item->setForeground(parchment::kFaded);
-    return item;
+    if (item->data(role) != value)
+        item->setData(role, value);
 }
 
-QTableWidgetItem *numberCell(int n)
+void put(QTableWidget *table, int row, int column, const Cell &c)
 {
-    QTableWidgetItem *item = cell(QString::number(n));
-    item->setTextAlignment(Qt::AlignCenter);
-    return item;
+    QTableWidgetItem *item = table->item(row, column);
+    if (!item) {
+        item = new QTableWidgetItem;
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        table->setItem(row, column, item);
+    }
+    setRole(item, Qt::DisplayRole, c.text);
+    const Qt::ItemFlags flags =
+        Qt::ItemIsEnabled | Qt::ItemIsSelectable | (c.slot ? Qt::ItemIsEditable : Qt::NoItemFlags);
+    if (item->flags() != flags)
+        item->setFlags(flags);
+    setRole(item, kSlotRole, c.slot ? QVariant(c.slot) : QVariant());
+    setRole(
+        item, Qt::ToolTipRole,
+        c.slot
+            ? QVariant(
+                  QStringLiteral("Double-click to research another list at level %1").arg(c.level))
+            : QVariant());
+    setRole(item, Qt::TextAlignmentRole, c.centred ? QVariant(int(Qt::AlignCenter)) : QVariant());
+    setRole(item, Qt::ForegroundRole,
+            c.marked  ? QVariant(QBrush(parchment::kDarkRed))
+            : c.faded ? QVariant(QBrush(parchment::kFaded))
+                      : QVariant());
+    QFont bold;
+    bold.setBold(true);
+    setRole(item, Qt::FontRole, c.marked ? QVariant(bold) : QVariant());
 }
 
-// Dark red and bold: a row where the two plans part ways.
-void markRow(QTableWidget *table, int row)
+// Fills `table` with `rows` rows of `columns` cells from `cellAt(row, column)`, touching only
+// cells that change. The columns that do not stretch are then made as wide as their texts, all
+// at once: a column that follows its contents while it is filled measures all its cells again
+// for every cell set.
+template <typename CellAt> void fill(QTableWidget *table, int rows, int columns, CellAt cellAt)
 {
-    for (int c = 0; c < table->columnCount(); ++c)
-        if (QTableWidgetItem *item = table->item(row, c)) {
-            item->setForeground(parchment::kDarkRed);
-            QFont f = item->font();
-            f.setBold(true);
-            item->setFont(f);
-        }
+    QHeaderView *header = table->horizontalHeader();
+    for (int c = 0; c < columns; ++c)
+        if (header->sectionResizeMode(c) == QHeaderView::ResizeToContents)
+            header->setSectionResizeMode(c, QHeaderView::Interactive);
+    if (table->rowCount() != rows)
+        table->setRowCount(rows);
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c)
+            put(table, r, c, cellAt(r, c));
+    for (int c = 0; c < columns; ++c)
+        if (header->sectionResizeMode(c) != QHeaderView::Stretch)
+            header->setSectionResizeMode(c, QHeaderView::ResizeToContents);
 }
 
 QString gainedAt(const std::optional<int> &level)
@@ -164,19 +241,33 @@ QTableWidget *newTable(const char *name, QWidget *parent)
     table->setWordWrap(false);
     table->horizontalHeader()->setHighlightSections(false);
     table->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    table->setItemDelegate(new CellDelegate(table));
     return table;
 }
 
-// Columns `stretch` share the room left by the others, which are as wide as their texts.
+// Columns `stretch` share the room left by the others, which fill() makes as wide as their texts.
+// Headers that stay as they are are left alone.
 void setColumns(QTableWidget *table, const QStringList &headers, std::initializer_list<int> stretch)
 {
-    table->setColumnCount(int(headers.size()));
-    table->setHorizontalHeaderLabels(headers);
+    const auto columns = int(headers.size());
+    bool same = table->columnCount() == columns;
+    for (int c = 0; same && c < columns; ++c)
+        same =
+            table->horizontalHeaderItem(c) && table->horizontalHeaderItem(c)->text() == headers[c];
+    if (same)
+        return;
+    // No column follows its contents while the headers change, or each new header measures its
+    // column's cells again.
     QHeaderView *header = table->horizontalHeader();
-    for (int c = 0; c < headers.size(); ++c)
+    for (int c = 0; c < table->columnCount(); ++c)
+        if (header->sectionResizeMode(c) == QHeaderView::ResizeToContents)
+            header->setSectionResizeMode(c, QHeaderView::Interactive);
+    table->setColumnCount(columns);
+    table->setHorizontalHeaderLabels(headers);
+    for (int c = 0; c < columns; ++c)
         header->setSectionResizeMode(c, std::count(stretch.begin(), stretch.end(), c)
                                             ? QHeaderView::Stretch
-                                            : QHeaderView::ResizeToContents);
+                                            : QHeaderView::Interactive);
 }
 
 } // namespace
@@ -346,8 +437,19 @@ void StepsWindow::selectLevel(int level)
         m_levels->clearSelection();
 }
 
+void StepsWindow::showEvent(QShowEvent *event)
+{
+    if (m_stale)
+        refresh();
+    QWidget::showEvent(event);
+}
+
 void StepsWindow::refresh()
 {
+    // Nothing to draw while nobody looks: the window catches up when it is shown again.
+    m_stale = !isVisible();
+    if (m_stale)
+        return;
     std::optional<PlanComparison> compared;
     if (m_other)
         compared = comparePlans(m_plan, *m_other);
@@ -387,39 +489,36 @@ void StepsWindow::fillLevels(const std::optional<PlanComparison> &compared)
                    {2});
 
     const int rows = compared ? int(compared->levels.size()) : int(own.size());
-    m_levels->setRowCount(rows);
-    auto gainedCell = [](const StepRow &r) {
+    auto gained = [](const StepRow &r) {
         if (r.slot == 0)
-            return cell({});
-        return r.gained.empty() ? cell(kGainedNothing, true) : cell(qs(r.gained));
+            return Cell{};
+        return r.gained.empty() ? Cell{kGainedNothing, true} : Cell{qs(r.gained)};
     };
-    for (int r = 0; r < rows; ++r) {
+    fill(m_levels, rows, m_levels->columnCount(), [&](int r, int c) {
         const int level = r + 1;
-        m_levels->setItem(r, kLevelColumn, numberCell(level));
-        QTableWidgetItem *list = cell(r < int(own.size()) ? own[r].list : QString());
-        if (r < int(own.size())) {
-            list->setData(kSlotRole, own[r].slot);
-            list->setFlags(list->flags() | Qt::ItemIsEditable);
-            list->setToolTip(
-                QStringLiteral("Double-click to research another list at level %1").arg(level));
-        }
-        m_levels->setItem(r, kListColumn, list);
-        if (compared) {
+        const bool ownStep = r < int(own.size());
+        Cell cell;
+        if (c == kLevelColumn) {
+            cell = number(level);
+        } else if (c == kListColumn) {
+            if (ownStep)
+                cell = {own[std::size_t(r)].list, false, false, false,
+                        own[std::size_t(r)].slot, level};
+        } else if (compared) {
             const LevelPair &p = compared->levels[std::size_t(r)];
-            m_levels->setItem(r, 2, gainedCell(p.first));
-            m_levels->setItem(r, 3, cell(qs(p.second.list)));
-            m_levels->setItem(r, 4, gainedCell(p.second));
-            m_levels->setItem(r, 5, cell(experienceAt(level)));
-            if (p.differs)
-                markRow(m_levels, r);
+            cell = c == 2   ? gained(p.first)
+                   : c == 3 ? Cell{qs(p.second.list)}
+                   : c == 4 ? gained(p.second)
+                            : Cell{experienceAt(level)};
         } else {
             const StepTexts &t = own[std::size_t(r)];
-            m_levels->setItem(r, 2,
-                              t.gained.isEmpty() ? cell(kGainedNothing, true) : cell(t.gained));
-            m_levels->setItem(r, 3, cell(t.experience));
-            m_levels->setItem(r, 4, cell(t.walls));
+            cell = c == 2   ? (t.gained.isEmpty() ? Cell{kGainedNothing, true} : Cell{t.gained})
+                   : c == 3 ? Cell{t.experience}
+                            : Cell{t.walls};
         }
-    }
+        cell.marked = compared && compared->levels[std::size_t(r)].differs;
+        return cell;
+    });
     if (keep >= 0 && rows > 0)
         selectLevel(std::min(keep, rows - 1) + 1);
 }
@@ -447,23 +546,35 @@ void StepsWindow::fillSpells(const std::optional<PlanComparison> &compared)
                    {QStringLiteral("List"), QStringLiteral("Spell"), QStringLiteral("Needs"),
                     QStringLiteral("This plan"), m_otherName, QStringLiteral("Difference")},
                    {1});
-        m_spells->setRowCount(int(compared->spells.size()));
-        for (int r = 0; r < int(compared->spells.size()); ++r) {
+        fill(m_spells, int(compared->spells.size()), 6, [&](int r, int c) {
             const SpellPair &p = compared->spells[std::size_t(r)];
-            m_spells->setItem(r, 0, cell(qs(listName(m_plan.profession, p.slot))));
-            m_spells->setItem(r, 1, cell(qs(p.spell->name)));
-            m_spells->setItem(r, 2, numberCell(p.spell->level));
-            m_spells->setItem(r, 3, cell(gainedAt(p.first), !p.first));
-            m_spells->setItem(r, 4, cell(gainedAt(p.second), !p.second));
-            QTableWidgetItem *diff =
-                cell(p.difference ? (*p.difference > 0 ? QStringLiteral("+%1").arg(*p.difference)
-                                                       : QString::number(*p.difference))
-                                  : QString());
-            diff->setTextAlignment(Qt::AlignCenter);
-            m_spells->setItem(r, 5, diff);
-            if (p.first.has_value() != p.second.has_value() || (p.difference && *p.difference != 0))
-                markRow(m_spells, r);
-        }
+            Cell cell;
+            switch (c) {
+            case 0:
+                cell = {qs(listName(m_plan.profession, p.slot))};
+                break;
+            case 1:
+                cell = {qs(p.spell->name)};
+                break;
+            case 2:
+                cell = number(p.spell->level);
+                break;
+            case 3:
+                cell = {gainedAt(p.first), !p.first};
+                break;
+            case 4:
+                cell = {gainedAt(p.second), !p.second};
+                break;
+            default:
+                cell = {p.difference ? (*p.difference > 0 ? QStringLiteral("+%1").arg(*p.difference)
+                                                          : QString::number(*p.difference))
+                                     : QString(),
+                        false, true};
+            }
+            cell.marked =
+                p.first.has_value() != p.second.has_value() || (p.difference && *p.difference != 0);
+            return cell;
+        });
         return;
     }
     m_spellsNote->hide();
@@ -472,14 +583,19 @@ void StepsWindow::fillSpells(const std::optional<PlanComparison> &compared)
                 QStringLiteral("Gained at")},
                {1});
     const std::vector<SpellLevel> levels = spellLevels(m_plan);
-    m_spells->setRowCount(int(levels.size()));
-    for (int r = 0; r < int(levels.size()); ++r) {
+    fill(m_spells, int(levels.size()), 4, [&](int r, int c) {
         const SpellLevel &l = levels[std::size_t(r)];
-        m_spells->setItem(r, 0, cell(qs(listName(m_plan.profession, l.slot))));
-        m_spells->setItem(r, 1, cell(qs(l.spell->name)));
-        m_spells->setItem(r, 2, numberCell(l.spell->level));
-        m_spells->setItem(r, 3, cell(gainedAt(l.level), !l.level));
-    }
+        switch (c) {
+        case 0:
+            return Cell{qs(listName(m_plan.profession, l.slot))};
+        case 1:
+            return Cell{qs(l.spell->name)};
+        case 2:
+            return number(l.spell->level);
+        default:
+            return Cell{gainedAt(l.level), !l.level};
+        }
+    });
 }
 
 void StepsWindow::updateButtons()

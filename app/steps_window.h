@@ -53,6 +53,9 @@ public:
 signals:
     void planEdited(const quillmark::PlanState &plan);
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     void buildLevelsTab();
     void buildSpellsTab();
@@ -69,6 +72,8 @@ private:
     PlanState m_plan;
     std::optional<PlanState> m_other;
     QString m_otherName;
+    // The tables lag behind the plan while the window is hidden.
+    bool m_stale = true;
 
     QLabel *m_caption = nullptr;
     QPushButton *m_stopComparing = nullptr;

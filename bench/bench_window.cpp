@@ -7,7 +7,9 @@
 #include "sample_plans.h"
 
 #include "app/main_window.h"
+#include "app/steps_window.h"
 #include "io/sound.h"
+#include "plan/compare.h"
 
 #include <QAction>
 #include <QApplication>
@@ -218,6 +220,92 @@ void BM_WindowNewCleric(benchmark::State &state)
 }
 BENCHMARK(BM_WindowNewCleric)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
+// The steps window on its own at level 31, shown and painted, answering its edits as the main
+// window does: the edited plan comes back through setPlan.
+struct ShownSteps {
+    StepsWindow window;
+    PaintCounter counter{&window};
+    bool ok = false;
+
+    explicit ShownSteps(const PlanState &plan)
+    {
+        QObject::connect(&window, &StepsWindow::planEdited, &window,
+                         [this](const PlanState &edited) { window.setPlan(edited); });
+        window.setPlan(plan);
+        window.show();
+        ok = paintNow(counter);
+    }
+};
+
+// Move Down and Move Up in turn on the step of level 15 (Alt+Down, Alt+Up): every later step is
+// researched again and the table shows the new plan, repainted.
+void BM_StepsWindowEdit(benchmark::State &state)
+{
+    ShownSteps shown(bench::samplePlan(Profession::Magician, kMaxLevel));
+    bool painted = shown.ok;
+    shown.window.selectLevel(15);
+    bool down = true;
+    for (auto _ : state) {
+        if (down)
+            shown.window.moveDown();
+        else
+            shown.window.moveUp();
+        down = !down;
+        painted = painted && paintNow(shown.counter);
+    }
+    if (!painted)
+        state.SkipWithError("the steps window did not repaint");
+}
+BENCHMARK(BM_StepsWindowEdit)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+// A comparison with a plan that differs at every level, drawn; ending it runs with the clock
+// stopped.
+void BM_StepsWindowCompare(benchmark::State &state)
+{
+    const PlanState other = bench::samplePlan(Profession::Magician, kMaxLevel, 2);
+    ShownSteps shown(bench::samplePlan(Profession::Magician, kMaxLevel));
+    bool painted = shown.ok;
+    for (const LevelPair &p : comparePlans(shown.window.plan(), other).levels)
+        if (!p.differs) {
+            state.SkipWithError("the two plans agree at some level");
+            return;
+        }
+    for (auto _ : state) {
+        shown.window.setComparison(other, QStringLiteral("other.txt"));
+        painted = painted && paintNow(shown.counter);
+        state.PauseTiming();
+        shown.window.clearComparison();
+        painted = painted && paintNow(shown.counter);
+        state.ResumeTiming();
+    }
+    if (!painted)
+        state.SkipWithError("the steps window did not repaint");
+}
+BENCHMARK(BM_StepsWindowCompare)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+// Undo in the main window with the steps window on show beside it, both repainted.
+void BM_WindowUndoWithSteps(benchmark::State &state)
+{
+    ShownWindow shown(bench::samplePlan(Profession::Magician, 30));
+    trigger(shown.window, "PlanSteps");
+    auto *steps = shown.window.findChild<StepsWindow *>();
+    PaintCounter stepsPainted(steps);
+    bool painted = shown.ok && steps && paintNow(stepsPainted);
+    for (auto _ : state) {
+        state.PauseTiming();
+        trigger(shown.window, "EditResearchList");
+        painted = painted && paintNow(stepsPainted);
+        state.ResumeTiming();
+        trigger(shown.window, "EditUndo");
+        painted = painted && paintNow(stepsPainted);
+    }
+    if (!painted)
+        state.SkipWithError("the windows did not repaint");
+    else if (shown.window.plan().level != 30)
+        state.SkipWithError("research and undo did not pair up");
+}
+BENCHMARK(BM_WindowUndoWithSteps)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -237,12 +325,15 @@ int main(int argc, char **argv)
     bench::MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
-    bench::printTargets(reporter,
-                        {
-                            {"research step (window, with repaint)", "BM_WindowResearch", 100e3},
-                            {"undo (window, with repaint)", "BM_WindowUndo", 100e3},
-                            {"new Cleric plan (window, with repaint)", "BM_WindowNewCleric", 0},
-                        });
+    bench::printTargets(
+        reporter, {
+                      {"research step (window, with repaint)", "BM_WindowResearch", 100e3},
+                      {"undo (window, with repaint)", "BM_WindowUndo", 100e3},
+                      {"new Cleric plan (window, with repaint)", "BM_WindowNewCleric", 0},
+                      {"steps window edit at level 31, repainted", "BM_StepsWindowEdit", 16.7e6},
+                      {"comparison, every level differing, drawn", "BM_StepsWindowCompare", 16.7e6},
+                      {"undo with the steps window on show", "BM_WindowUndoWithSteps", 16.7e6},
+                  });
     const auto mainNs = reporter.medianNs("BM_StartMainWindow");
     const auto emptyNs = reporter.medianNs("BM_StartEmptyWindow");
     const auto menuLabelNs = reporter.medianNs("BM_StartMenuLabelWindow");

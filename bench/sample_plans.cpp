@@ -4,12 +4,12 @@
 
 namespace quillmark::bench {
 
-PlanState samplePlan(Profession profession, int level)
+PlanState samplePlan(Profession profession, int level, int firstSlot)
 {
     PlanState plan;
     newPlan(plan, profession);
     const int lists = professionInfo(profession)->listCount;
-    int slot = 1;
+    int slot = firstSlot;
     // Every profession's lists together take more than 31 steps, so this always ends.
     while (plan.level < level) {
         selectList(plan, slot);

@@ -10,13 +10,17 @@
 #include <QAbstractItemView>
 #include <QBuffer>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
+#include <random>
 #include <vector>
 
 using namespace quillmark;
@@ -115,6 +119,97 @@ TEST_F(StepsWindowTest, ShowsEveryLevelAndEverySpell)
     ASSERT_EQ(table()->rowCount(), 1);
     EXPECT_EQ(row(0).mid(1, 1), QStringList({"Protections"}));
     EXPECT_EQ(row(0).last(), "2 Walls");
+}
+
+// Everything a cell shows, and its header's text and width, one string a cell.
+QStringList cells(const QTableWidget *t)
+{
+    QStringList out;
+    for (int c = 0; c < t->columnCount(); ++c)
+        out << QStringLiteral("header %1: %2, %3")
+                   .arg(c)
+                   .arg(t->horizontalHeaderItem(c)->text())
+                   // The width of a column sized to its texts; the others share what is left.
+                   .arg(t->horizontalHeader()->sectionResizeMode(c) == QHeaderView::Stretch
+                            ? -1
+                            : t->columnWidth(c));
+    for (int r = 0; r < t->rowCount(); ++r)
+        for (int c = 0; c < t->columnCount(); ++c) {
+            const QTableWidgetItem *i = t->item(r, c);
+            QString look = QStringLiteral("(%1,%2)").arg(r).arg(c);
+            if (i)
+                look += QStringLiteral(" %1|%2|%3|%4|%5|%6|%7")
+                            .arg(i->text(), i->toolTip(),
+                                 i->data(Qt::ForegroundRole).value<QBrush>().color().name(),
+                                 i->data(Qt::FontRole).value<QFont>().toString(),
+                                 QString::number(i->data(Qt::TextAlignmentRole).toInt()),
+                                 QString::number(int(i->flags())),
+                                 QString::number(i->data(Qt::UserRole + 1).toInt()));
+            out << look;
+        }
+    return out;
+}
+
+// A window kept up to date through many changes, some of them while it is hidden, shows exactly
+// what a window made afresh for the last of them shows: no mark, tool tip or drop-down of an
+// earlier plan or comparison stays behind.
+TEST(StepsWindowRefresh, AnUpdatedWindowShowsWhatAFreshOneShows)
+{
+    std::mt19937 rng(22);
+    const std::vector<int> fullLevels = longPath(31);
+    const PlanState full = planOf(Profession::Magician, fullLevels);
+    const PlanState other = planOf(Profession::Magician, {2, 1, 1, 3, 4, 4});
+    const PlanState cleric = planOf(Profession::Cleric, {2, 2, 1});
+    struct Change {
+        PlanState plan;
+        std::optional<PlanState> compared; // nullopt: not comparing
+        bool shown;
+    };
+    const std::vector<Change> changes = {
+        {full, std::nullopt, true},
+        {full, other, true},
+        {other, other, true}, // no level differs: every mark goes
+        {test::randomPlan(Profession::Magician, rng, 31), full, true},
+        {full, cleric, true},
+        {planOf(Profession::Magician, {1}), std::nullopt, false},
+        {full, other, false},
+        {test::randomPlan(Profession::Arcanist, rng, 20), std::nullopt, true},
+        {PlanState{}, std::nullopt, true},
+        {full, std::nullopt, true},
+    };
+    StepsWindow updated;
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        const Change &change = changes[i];
+        updated.setVisible(change.shown);
+        updated.setPlan(change.plan);
+        if (change.compared)
+            updated.setComparison(*change.compared, QStringLiteral("ann.txt"));
+        else
+            updated.clearComparison();
+        updated.show();
+
+        StepsWindow fresh;
+        fresh.setPlan(change.plan);
+        if (change.compared)
+            fresh.setComparison(*change.compared, QStringLiteral("ann.txt"));
+        fresh.show();
+        QCoreApplication::processEvents(); // the columns are sized on the next round of the loop
+        for (const char *name : {"StepsTable", "SpellsTable"}) {
+            const auto *a = updated.findChild<QTableWidget *>(QLatin1String(name));
+            const auto *b = fresh.findChild<QTableWidget *>(QLatin1String(name));
+            if (a->isHidden() || b->isHidden()) {
+                EXPECT_EQ(a->isHidden(), b->isHidden()) << name << " after change " << i;
+                continue;
+            }
+            const QStringList got = cells(a), wanted = cells(b);
+            const auto first = std::mismatch(got.begin(), got.end(), wanted.begin(), wanted.end());
+            EXPECT_TRUE(first.first == got.end() && first.second == wanted.end())
+                << name << " after change " << i << ": "
+                << (first.first == got.end() ? "nothing" : first.first->toStdString())
+                << " where a fresh window shows "
+                << (first.second == wanted.end() ? "nothing" : first.second->toStdString());
+        }
+    }
 }
 
 TEST(StepTexts, WallsByLevel)
