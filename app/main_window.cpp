@@ -27,6 +27,7 @@
 #include <QLayout>
 #include <QMenuBar>
 #include <QScreen>
+#include <QTextDocumentFragment>
 #include <array>
 #include <utility>
 
@@ -46,6 +47,7 @@ MainWindow::MainWindow(WindowSettings settings, QWidget *parent)
     : QMainWindow(parent)
     , m_save(this, settings.programDir)
     , m_reference(this, settings.programDir)
+    , m_clipboard(kMaxPlanBytes)
 {
     m_sound = settings.sound;
     if (!m_sound) {
@@ -608,13 +610,35 @@ void MainWindow::FileOpen_Click()
         putInPlace(readPlanFile(*path));
 }
 
+void MainWindow::readClipboardPlan(std::function<void(const PlanRead &)> then)
+{
+    m_clipboard.fetch(this, [then = std::move(then)](const ClipboardText &clip) {
+        switch (clip.kind) {
+        case ClipboardText::Kind::Text:
+        case ClipboardText::Kind::Nothing:
+            return then(readPlanFromClipboardText(clip.text));
+        case ClipboardText::Kind::Html:
+            // A part of a web page with no plain text beside it: its text as the page shows it.
+            return then(readPlanFromClipboardText(
+                QTextDocumentFragment::fromHtml(clip.text).toPlainText()));
+        case ClipboardText::Kind::TooLarge:
+        case ClipboardText::Kind::NoAnswer:
+            break;
+        }
+        PlanRead refused;
+        refused.error = clipboardRefusal(clip.kind);
+        then(refused);
+    });
+}
+
 void MainWindow::EditPastePlan_Click()
 {
-    // What is not a plan is said at once: there is nothing to save the current plan for.
-    const PlanRead read = readPlanFromClipboardText(QGuiApplication::clipboard()->text());
-    if (read.ok() && !readyToReplace())
-        return;
-    putInPlace(read);
+    readClipboardPlan([this](const PlanRead &read) {
+        // What is not a plan is said at once: there is nothing to save the current plan for.
+        if (read.ok() && !readyToReplace())
+            return;
+        putInPlace(read);
+    });
 }
 
 // Named in messages as typed: "/dev/zero", not "zero".
@@ -752,19 +776,21 @@ void MainWindow::PlanCompare_Click()
         {QStringLiteral("A Plan &File..."), QStringLiteral("The &Clipboard")});
     if (!source)
         return;
-    PlanRead read;
-    QString name;
     if (*source == 0) {
         const std::optional<QString> path = dialogs::pickFileToOpen(
             this, QStringLiteral("Compare With"), plansFolder(), QStringLiteral("Plans (*.txt)"));
-        if (!path)
-            return;
-        read = readPlanFile(*path);
-        name = QFileInfo(*path).fileName();
-    } else {
-        read = readPlanFromClipboardText(QGuiApplication::clipboard()->text());
-        name = read.name.trimmed().isEmpty() ? QStringLiteral("Clipboard") : read.name.trimmed();
+        if (path)
+            compareWith(readPlanFile(*path), QFileInfo(*path).fileName());
+        return;
     }
+    readClipboardPlan([this](const PlanRead &read) {
+        compareWith(read, read.name.trimmed().isEmpty() ? QStringLiteral("Clipboard")
+                                                        : read.name.trimmed());
+    });
+}
+
+void MainWindow::compareWith(const PlanRead &read, const QString &name)
+{
     if (!read.ok()) {
         dialogs::information(this, read.error);
         return;

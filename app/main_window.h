@@ -2,11 +2,13 @@
 
 #include "app/reference_screens.h"
 #include "app/save_workflow.h"
+#include "io/clipboard_fetch.h"
 #include "plan/history.h"
 
 #include <QImage>
 #include <QMainWindow>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -145,6 +147,9 @@ private:
     bool readyToReplace();
     // Puts a plan that was read in place under its name, or says why the read failed.
     void putInPlace(const PlanRead &read);
+    // Reads the plan on the clipboard without freezing the window, and hands it to `then` once
+    // the clipboard has answered (at once, or a moment later from the event loop).
+    void readClipboardPlan(std::function<void(const PlanRead &)> then);
 
     // ---- Experience box ----
     void Exp();
@@ -188,6 +193,8 @@ private:
     // ---- The whole plan: the steps window, comparison, the spell planner, the picture ----
     void PlanSteps_Click();
     void PlanCompare_Click();
+    // Shows `read` beside this plan in the steps window, named `name`, or says why it failed.
+    void compareWith(const PlanRead &read, const QString &name);
     void PlanReach_Click();
     void PlanCopyPicture_Click();
     void FileSavePicture_Click();
@@ -221,6 +228,8 @@ private:
     SaveWorkflow m_save;
     ReferenceScreens m_reference;
     StepsWindow *m_steps = nullptr;
+    // Last, so that a clipboard read still under way ends before the rest of the window goes.
+    ClipboardFetch m_clipboard;
 };
 
 } // namespace quillmark
