@@ -46,7 +46,7 @@ package-deps:
 	scripts/install-deps.sh package
 
 package: package-deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_INSTALL_BINDIR=games
 	cmake --build $(BUILD) -j $(JOBS) --target package
 
 # Windows, cross-built here with MinGW-w64 and tested under Wine (scripts/windows.sh); the Linux

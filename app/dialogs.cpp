@@ -186,7 +186,9 @@ std::optional<QString> pickedFile(QWidget *parent, QFileDialog::AcceptMode mode,
     const bool save = mode == QFileDialog::AcceptSave;
     // A file to save is proposed in its folder, its name ready to be typed over.
     QFileDialog dialog(parent, caption, save ? QFileInfo(start).absolutePath() : start, filter);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    // The platform's own dialog (on Windows with Desktop, Documents and Downloads); under the
+    // tests' seam Qt's own, which a test can drive.
+    dialog.setOption(QFileDialog::DontUseNativeDialog, seam().enabled);
     dialog.setAcceptMode(mode);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setDefaultSuffix(suffix);

@@ -177,9 +177,24 @@ void MainWindow::buildMenus()
          true,
          &MainWindow::GeneralClericGuide_Click,
          nullptr},
-        {"GeneralMentGuide", "General Guide to Mentalists", {}, false, nullptr, nullptr},
-        {"GeneralArcGuide", "General Guide to Arcanists", {}, false, nullptr, nullptr},
-        {"GeneralGuideMage", "General Guide to Magicians", {}, false, nullptr, nullptr},
+        {"GeneralMentGuide",
+         "General Guide to Mentalists",
+         {},
+         true,
+         &MainWindow::GeneralMentGuide_Click,
+         nullptr},
+        {"GeneralArcGuide",
+         "General Guide to Arcanists",
+         {},
+         true,
+         &MainWindow::GeneralArcGuide_Click,
+         nullptr},
+        {"GeneralGuideMage",
+         "General Guide to Magicians",
+         {},
+         true,
+         &MainWindow::GeneralGuideMage_Click,
+         nullptr},
         {nullptr, nullptr, {}, false, nullptr, nullptr},
     };
     static const Item information[] = {
@@ -234,7 +249,7 @@ void MainWindow::buildMenus()
         {"Edit", "&Edit", {}, true, nullptr, edit},
         {"Plan", "&Plan", {}, true, nullptr, planMenu},
         {"Information", "&Information", {}, true, nullptr, information},
-        {"help", "Help", {}, true, nullptr, help},
+        {"help", "&Help", {}, true, nullptr, help},
         {nullptr, nullptr, {}, false, nullptr, nullptr},
     };
 
@@ -720,6 +735,18 @@ void MainWindow::Infostats_Click() { m_reference.stats(plan()); }
 void MainWindow::GeneralClericGuide_Click()
 {
     m_reference.openDocument(QStringLiteral("guidec.txt"));
+}
+void MainWindow::GeneralMentGuide_Click()
+{
+    m_reference.openDocument(QStringLiteral("guidement.txt"));
+}
+void MainWindow::GeneralArcGuide_Click()
+{
+    m_reference.openDocument(QStringLiteral("guidearc.txt"));
+}
+void MainWindow::GeneralGuideMage_Click()
+{
+    m_reference.openDocument(QStringLiteral("guidemage.txt"));
 }
 void MainWindow::HelpSuck_Click() { m_reference.openDocument(QStringLiteral("suck.txt")); }
 void MainWindow::HelpHow_Click() { m_reference.howToUse(); }

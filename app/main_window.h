@@ -181,6 +181,10 @@ private:
     void InfoProfession_Click();
     void Infostats_Click();
     void GeneralClericGuide_Click();
+    // The guides to the other three professions, opened as the Cleric's is.
+    void GeneralMentGuide_Click();
+    void GeneralArcGuide_Click();
+    void GeneralGuideMage_Click();
     void HelpSuck_Click();
     void HelpHow_Click();
     void helphacks_Click();

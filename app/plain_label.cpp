@@ -3,6 +3,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QStyle>
+#include <QStyleOption>
 
 namespace quillmark {
 
@@ -21,6 +22,13 @@ void PlainLabel::paintEvent(QPaintEvent *event)
         QPainter painter(this);
         for (const QRect &r : event->region())
             painter.drawPixmap(r, picture, r.translated(-at.topLeft()));
+        // A picture that takes the keyboard focus (the research button) shows when it has it.
+        if (hasFocus()) {
+            QStyleOptionFocusRect focus;
+            focus.initFrom(this);
+            focus.rect = at.adjusted(2, 2, -2, -2);
+            style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+        }
         return;
     }
     const QString shown = text();

@@ -1,6 +1,8 @@
 #include "app/plan_view.h"
 
+#include "app/accessibility.h"
 #include "app/plain_label.h"
+#include "plan/steps.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -153,6 +155,7 @@ PlanView::PlanView(QWidget *parent)
     setObjectName(QStringLiteral("Form"));
     // The picture covers the whole form, so nothing needs painting beneath it.
     setAttribute(Qt::WA_OpaquePaintEvent);
+    accessibility::install();
     buildControls();
 }
 
@@ -230,11 +233,16 @@ void PlanView::buildControls()
     m_research->setObjectName(QStringLiteral("Research"));
     m_research->setGeometry(8, 184, 131, 21);
     m_research->setPixmap(QPixmap(QStringLiteral(":/research.png")));
+    // Reached with Tab and pressed with Enter or Space; a click leaves the focus where it was.
+    m_research->setFocusPolicy(Qt::TabFocus);
 
     m_infobox = new ExpBox(this);
     m_infobox->setObjectName(QStringLiteral("Infobox"));
     m_infobox->setGeometry(10, 216, 129, 22);
     m_infobox->setFont(arial(8.25, true));
+    m_infobox->setAccessibleName(QStringLiteral("Experience"));
+    m_infobox->setAccessibleDescription(
+        QStringLiteral("Experience of this level; open it for all three figures"));
     connect(m_infobox, &QComboBox::activated, this, [this] { Infobox_Click(); });
     connect(m_infobox, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (index >= 0)
@@ -350,6 +358,8 @@ void PlanView::draw(const PlanState &p)
 {
     PlanState &d = m_drawn;
     const bool all = !m_drawnOnce;
+    if (!all)
+        announceChange(p);
     const QColor windowText = QApplication::palette().color(QPalette::WindowText);
     auto colourOf = [&](RowColour c) {
         switch (c) {
@@ -365,6 +375,8 @@ void PlanView::draw(const PlanState &p)
 
     if (all || d.level != p.level)
         m_currentLevel->setText(QString::number(p.level));
+    if (all || d.level != p.level || d.profession != p.profession)
+        nameLevel(p);
 
     if ((all || d.profession != p.profession) && p.profession != Profession::None) {
         m_profession->setText(qs(professionName(p.profession)));
@@ -403,6 +415,10 @@ void PlanView::draw(const PlanState &p)
             m_check[p.selected - 1]->setChecked(true);
         }
     }
+    for (int s = 0; s < kSlots; ++s)
+        if (all || d.profession != p.profession || d.known[s] != p.known[s] ||
+            (d.selected != p.selected && (d.selected == s + 1 || p.selected == s + 1)))
+            nameList(p, s + 1);
 
     for (int b = 0; b < kSlots; ++b) {
         for (int r = 0; r < kRows; ++r) {
@@ -421,6 +437,79 @@ void PlanView::draw(const PlanState &p)
 
     d = p;
     m_drawnOnce = true;
+}
+
+void PlanView::nameLevel(const PlanState &p)
+{
+    QString name = QStringLiteral("Level %1").arg(p.level);
+    if (p.profession != Profession::None)
+        name += QStringLiteral(", ") + qs(professionName(p.profession));
+    m_currentLevel->setAccessibleName(name);
+}
+
+void PlanView::nameList(const PlanState &p, int slot)
+{
+    const int s = slot - 1;
+    const QString list = p.profession == Profession::None ? m_list[s]->text().trimmed()
+                                                          : qs(listName(p.profession, slot));
+    const QString known = QStringLiteral("%1 known").arg(p.known[s]);
+    m_known[s]->setAccessibleName(list + QStringLiteral(": ") + known);
+    m_check[s]->setAccessibleName(list + QStringLiteral(", ") + known +
+                                  (p.selected == slot ? QStringLiteral(", selected") : QString()));
+}
+
+void PlanView::announceChange(const PlanState &p)
+{
+    const PlanState &d = m_drawn;
+    const auto &before = d.recorder, &now = p.recorder;
+    QString news;
+    if (p.profession == d.profession && now.size() == before.size() + 1 &&
+        std::equal(before.begin(), before.end(), now.begin())) {
+        const int slot = now.back();
+        const std::string_view gained = p.spellgot[std::size_t(slot - 1)].back();
+        news = QStringLiteral("Level %1: %2 researched, %3.")
+                   .arg(p.level)
+                   .arg(qs(listName(p.profession, slot)),
+                        gained.empty() ? QStringLiteral("no spell gained")
+                                       : qs(gained) + QStringLiteral(" gained"));
+    } else if (p.profession == d.profession && now.size() + 1 == before.size() &&
+               std::equal(now.begin(), now.end(), before.begin())) {
+        news = QStringLiteral("Back to level %1: the step of %2 undone.")
+                   .arg(p.level)
+                   .arg(qs(listName(p.profession, before.back())));
+    } else if (p.level != d.level || p.profession != d.profession) {
+        news = QStringLiteral("Level %1, %2.").arg(p.level).arg(qs(professionName(p.profession)));
+    } else {
+        return;
+    }
+    // Told by the control the player is on: a list's button or the research button.
+    QWidget *focus = window()->focusWidget();
+    const bool onButton =
+        focus == m_research || std::find(m_check.begin(), m_check.end(), focus) != m_check.end();
+    accessibility::announce(onButton ? focus : m_currentLevel, news);
+}
+
+QString PlanView::spokenName(const QWidget *control) const
+{
+    for (int b = 0; b < kSlots; ++b) {
+        const BoxContent &content = m_boxContent[b];
+        if (control == m_box[b])
+            return content.profession == Profession::None
+                       ? QStringLiteral("Spells")
+                       : qs(listName(content.profession, content.slot)) + QStringLiteral(" spells");
+        for (int r = 0; r < kRows; ++r) {
+            if (control != m_spell[b][r])
+                continue;
+            QString state = QStringLiteral("out of reach");
+            if (m_drawn.rowColour[b][r] == RowColour::WindowText)
+                state = QStringLiteral("known");
+            else if (m_drawn.rowColour[b][r] == RowColour::Green)
+                state = QStringLiteral("in reach");
+            return QStringLiteral("%1, level %2, %3")
+                .arg(m_spell[b][r]->text(), m_req[b][r]->text(), state);
+        }
+    }
+    return {};
 }
 
 void PlanView::showList(Profession profession, int slot)
@@ -494,14 +583,14 @@ void PlanView::showExperience(const std::vector<std::string> &lines, std::option
             // The same number of lines: rewriting them in place leaves the box as a refill
             // would, without the combo box measuring and laying out its list again.
             for (int i = 0; i < m_infobox->count(); ++i) {
-                const QString line = QString::fromStdString(lines[i]);
-                if (m_infobox->itemText(i) != line)
-                    m_infobox->setItemText(i, line);
+                const QString text = QString::fromStdString(lines[i]);
+                if (m_infobox->itemText(i) != text)
+                    m_infobox->setItemText(i, text);
             }
         } else {
             m_infobox->clear();
-            for (const std::string &line : lines)
-                m_infobox->addItem(QString::fromStdString(line));
+            for (const std::string &text : lines)
+                m_infobox->addItem(QString::fromStdString(text));
         }
         // A position that the new lines do not have (level 0, or the one line of level 31)
         // leaves the box with nothing selected.
@@ -573,8 +662,9 @@ bool PlanView::eventFilter(QObject *watched, QEvent *event)
     }
     case QEvent::KeyPress: {
         const auto *ke = static_cast<QKeyEvent *>(event);
-        if ((ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) &&
-            std::find(m_check.begin(), m_check.end(), watched) != m_check.end()) {
+        const bool enter = ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter;
+        if ((enter && std::find(m_check.begin(), m_check.end(), watched) != m_check.end()) ||
+            (watched == m_research && (enter || ke->key() == Qt::Key_Space))) {
             emit researchClicked();
             return true;
         }

@@ -74,6 +74,10 @@ public:
     // The experience box's chosen line; -1 for none.
     int experienceLine() const;
 
+    // What a screen reader says for a spell box ("Fire Law spells") or one of its rows ("Fire
+    // Arrow 1, level 3, in reach"); empty for other controls.
+    QString spokenName(const QWidget *control) const;
+
 signals:
     // A mouse button was released over the name of the list in `slot`.
     void listClicked(int slot);
@@ -99,6 +103,11 @@ private:
     void setHelp(const QString &text);
     // The help line's text for the mouse over `watched`; nullopt where it stays unchanged.
     std::optional<QString> helpTextFor(QObject *watched) const;
+    // The names a screen reader gives the level and a list's button and count.
+    void nameLevel(const PlanState &plan);
+    void nameList(const PlanState &plan, int slot);
+    // Tells a screen reader what changed from the drawn plan to `plan`: a step, its undo.
+    void announceChange(const PlanState &plan);
 
     // Kept as the file holds it, 8 bits a pixel: a pixmap would be four times the size.
     QImage m_background;

@@ -10,10 +10,12 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace quillmark {
 namespace {
@@ -46,7 +48,8 @@ ReachDialog::ReachDialog(const PlanState &plan, QWidget *parent)
     caption->setFont(parchment::font(10, true));
     caption->setWordWrap(true);
 
-    // Known spells are in the window's text colour, the others gray, as in the spell boxes.
+    // Every spell the plan does not gain yet is a choice, in plain ink; the ones it gains are
+    // faded and slanted, and say so to a screen reader.
     std::map<SpellRef, bool> known;
     for (const SpellLevel &l : spellLevels(plan))
         known[{l.slot, l.row}] = l.level.has_value();
@@ -55,7 +58,8 @@ ReachDialog::ReachDialog(const PlanState &plan, QWidget *parent)
     lists->setSpacing(8);
     if (const ProfessionInfo *info = professionInfo(plan.profession))
         for (int slot = 1; slot <= info->listCount; ++slot) {
-            auto *group = new QGroupBox(qs(listName(plan.profession, slot)), this);
+            const QString listCaption = qs(listName(plan.profession, slot));
+            auto *group = new QGroupBox(listCaption, this);
             group->setObjectName(QStringLiteral("ReachList%1").arg(slot));
             auto *grid = new QGridLayout(group);
             grid->setContentsMargins(6, 8, 6, 6);
@@ -65,25 +69,39 @@ ReachDialog::ReachDialog(const PlanState &plan, QWidget *parent)
             needs->setFont(parchment::font(8.25, true));
             grid->addWidget(needs, 0, 1, Qt::AlignRight);
             const SpellList &list = *info->lists[slot - 1];
+            std::vector<QCheckBox *> &boxes = m_groups.emplace_back();
             for (int row = 1; row <= int(list.spells.size()); ++row) {
                 const Spell &spell = list.spells[row - 1];
                 const SpellRef ref{slot, row};
-                auto *box = new QCheckBox(qs(spell.name), group);
+                const QString name = qs(spell.name);
+                auto *box = new QCheckBox(name, group);
                 box->setObjectName(QStringLiteral("Reach%1_%2").arg(slot).arg(row));
                 auto *level = new QLabel(QString::number(spell.level), group);
                 level->setFont(parchment::font(9, true));
                 level->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-                if (!known[ref]) {
-                    const QString gray = QStringLiteral("color: rgb(128, 128, 128);");
-                    box->setStyleSheet(gray);
-                    level->setStyleSheet(gray);
-                } else {
+                // The figure belongs to its spell.
+                level->setBuddy(box);
+                level->setAccessibleName(
+                    QStringLiteral("%1 needs level %2").arg(name).arg(spell.level));
+                QString about =
+                    QStringLiteral("%1, needs level %2").arg(listCaption).arg(spell.level);
+                if (known[ref]) {
+                    const QString faded =
+                        QStringLiteral("color: rgb(104, 84, 56); font-style: italic;");
+                    box->setStyleSheet(faded);
+                    level->setStyleSheet(faded);
                     box->setToolTip(QStringLiteral("This plan already gains it"));
+                    about += QStringLiteral(", already gained in this plan");
                 }
+                box->setAccessibleDescription(about);
+                // Each list is one Tab stop; the arrow keys move within it.
+                box->setFocusPolicy(row == 1 ? Qt::StrongFocus : Qt::ClickFocus);
+                box->installEventFilter(this);
                 grid->addWidget(box, row, 0);
                 grid->addWidget(level, row, 1);
                 connect(box, &QCheckBox::toggled, this, &ReachDialog::update);
                 m_boxes[ref] = box;
+                boxes.push_back(box);
             }
             grid->setRowStretch(int(list.spells.size()) + 1, 1);
             lists->addWidget(group, 0);
@@ -145,6 +163,37 @@ ReachDialog::ReachDialog(const PlanState &plan, QWidget *parent)
     layout->addWidget(buttons);
 
     update();
+}
+
+bool ReachDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::FocusIn)
+        return QDialog::eventFilter(watched, event);
+    for (const std::vector<QCheckBox *> &boxes : m_groups) {
+        const auto at = std::find(boxes.begin(), boxes.end(), watched);
+        if (at == boxes.end())
+            continue;
+        // The box last used is the list's Tab stop.
+        auto makeStop = [&boxes](QCheckBox *stop) {
+            for (QCheckBox *box : boxes)
+                box->setFocusPolicy(box == stop ? Qt::StrongFocus : Qt::ClickFocus);
+        };
+        if (event->type() == QEvent::FocusIn) {
+            makeStop(*at);
+            break;
+        }
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        const bool back = key == Qt::Key_Up || key == Qt::Key_Left;
+        if (!back && key != Qt::Key_Down && key != Qt::Key_Right)
+            break;
+        if (back ? at != boxes.begin() : at + 1 != boxes.end()) {
+            QCheckBox *next = back ? *(at - 1) : *(at + 1);
+            makeStop(next);
+            next->setFocus(Qt::OtherFocusReason);
+        }
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void ReachDialog::setTicked(SpellRef spell, bool ticked)

@@ -40,6 +40,9 @@ public:
 signals:
     void planEdited(const quillmark::PlanState &plan);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void update();
 
@@ -47,6 +50,7 @@ private:
     ReachPlan m_reach;
     std::optional<PlanState> m_applied;
     std::map<SpellRef, QCheckBox *> m_boxes;
+    std::vector<std::vector<QCheckBox *>> m_groups; // the tick boxes of each list, row 1 first
     QSpinBox *m_byLevel = nullptr;
     QLabel *m_verdict = nullptr;
     QLabel *m_order = nullptr;

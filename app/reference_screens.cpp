@@ -37,22 +37,19 @@ template <typename Texts> void ReferenceScreens::showBoxes(const Texts &texts) c
         show(text);
 }
 
-// Beside the program, then in the installed data folder (share/quillmark).
-QStringList ReferenceScreens::documentPlaces() const { return documentFolders(m_programDir); }
-
-QString ReferenceScreens::findDocument(const QString &document, const QStringList &places) const
+QString ReferenceScreens::locateDocument(const QString &document) const
 {
-    QStringList looked;
-    for (const QString &place : places) {
-        const QString path = QDir(place).filePath(document);
-        if (QFileInfo(path).isFile())
-            return path;
-        looked << QDir::toNativeSeparators(place);
+    const DocumentLookup lookup = findDocument(m_programDir, document);
+    if (!lookup.found()) {
+        QStringList looked;
+        for (const QString &folder : lookup.searched)
+            looked << QDir::toNativeSeparators(folder);
+        dialogs::information(m_parent, QLatin1String("Error, the file ") + document +
+                                           QLatin1String(" is not located in ") +
+                                           looked.join(QLatin1String(" or in ")) +
+                                           QLatin1Char('.'));
     }
-    dialogs::information(m_parent, QLatin1String("Error, the file ") + document +
-                                       QLatin1String(" is not located in ") +
-                                       looked.join(QLatin1String(" or in ")) + QLatin1Char('.'));
-    return {};
+    return lookup.path;
 }
 
 void ReferenceScreens::wallsAndRuins(const PlanState &plan) const
@@ -84,7 +81,7 @@ void ReferenceScreens::stats(const PlanState &plan) const
     show(info::statsCathedral());
     if (dialogs::question(m_parent, qs(info::statsQuestion())) != dialogs::Answer::Yes)
         return;
-    const QString path = findDocument(QStringLiteral("stats.htm"), documentPlaces());
+    const QString path = locateDocument(QStringLiteral("stats.htm"));
     if (!path.isEmpty())
         openDefault(path);
 }
@@ -99,7 +96,7 @@ void ReferenceScreens::nextVersion() const { show(info::nextVersionText()); }
 
 void ReferenceScreens::openDocument(const QString &document) const
 {
-    const QString path = findDocument(document, documentPlaces());
+    const QString path = locateDocument(document);
     if (!path.isEmpty() && !openInEditor(path))
         dialogs::information(m_parent, editorFailureMessage(document, QDir::toNativeSeparators(
                                                                           QFileInfo(path).path())));

@@ -38,11 +38,9 @@ public:
 private:
     template <typename Texts> void showBoxes(const Texts &texts) const;
     void show(std::string_view text) const;
-    // The folders a document that comes with the program is looked for in, in order.
-    QStringList documentPlaces() const;
-    // The path of `document` in the first of `places` that holds it; when none does, a message
-    // names the document and the places, and the result is empty.
-    QString findDocument(const QString &document, const QStringList &places) const;
+    // The path of `document` as io's findDocument() finds it; when it is nowhere, a message
+    // names the document and the folders it was looked for in, and the result is empty.
+    QString locateDocument(const QString &document) const;
 
     QWidget *m_parent;
     QString m_programDir;

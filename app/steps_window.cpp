@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QHash>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
@@ -241,6 +242,8 @@ QTableWidget *newTable(const char *name, QWidget *parent)
     table->setWordWrap(false);
     table->horizontalHeader()->setHighlightSections(false);
     table->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // One Tab stop: the arrow keys move between cells, Tab goes on to the buttons.
+    table->setTabKeyNavigation(false);
     table->setItemDelegate(new CellDelegate(table));
     return table;
 }
@@ -316,6 +319,9 @@ void StepsWindow::buildLevelsTab()
     page->setAttribute(Qt::WA_TranslucentBackground);
 
     m_levels = newTable("StepsTable", page);
+    m_levels->setAccessibleName(QStringLiteral("Steps, one row per level"));
+    // F2 and Enter change the row's list from whichever cell of the row is current.
+    m_levels->installEventFilter(this);
     m_levels->setItemDelegateForColumn(
         kListColumn, new ListDelegate(
                          m_plan, [this](int level, int slot) { changeList(level, slot); }, this));
@@ -355,8 +361,8 @@ void StepsWindow::buildLevelsTab()
                     &StepsWindow::moveDown, m_downAction);
 
     auto *hint = new QLabel(
-        QStringLiteral("Double-click a list to change it; Alt+Up and Alt+Down move the selected "
-                       "step. Every later step is researched again."),
+        QStringLiteral("Double-click a list or press F2 to change it; Alt+Up and Alt+Down move the "
+                       "selected step. Every later step is researched again."),
         page);
     hint->setObjectName(QStringLiteral("StepsHint"));
     hint->setWordWrap(true);
@@ -382,6 +388,7 @@ void StepsWindow::buildSpellsTab()
     auto *page = new QWidget;
     page->setObjectName(QStringLiteral("SpellsPage"));
     m_spells = newTable("SpellsTable", page);
+    m_spells->setAccessibleName(QStringLiteral("Spells and the level that gains each"));
     m_spells->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_spellsNote = new QLabel(page);
     m_spellsNote->setObjectName(QStringLiteral("SpellsNote"));
@@ -393,6 +400,31 @@ void StepsWindow::buildSpellsTab()
     layout->addWidget(m_spellsNote);
     layout->addWidget(m_spells, 1);
     m_tabs->addTab(page, QStringLiteral("S&pells"));
+}
+
+bool StepsWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    // Keys reach the table itself only while no drop-down of a list is open in it.
+    if (watched == m_levels && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        const int row = m_levels->currentRow();
+        if ((key == Qt::Key_F2 || key == Qt::Key_Return || key == Qt::Key_Enter) && row >= 0 &&
+            row < m_plan.level) {
+            m_levels->edit(m_levels->model()->index(row, kListColumn));
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void StepsWindow::keyPressEvent(QKeyEvent *event)
+{
+    // What no control wanted: Escape closes the window, as it does a dialog.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void StepsWindow::setPlan(const PlanState &plan)

@@ -54,6 +54,8 @@ signals:
     void planEdited(const quillmark::PlanState &plan);
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:

@@ -32,6 +32,10 @@ endforeach()
 string(REPLACE "&" "&amp;" QUILLMARK_XML_MAKER "${QUILLMARK_MAKER_NAME}")
 string(REPLACE "<" "&lt;" QUILLMARK_XML_MAKER "${QUILLMARK_XML_MAKER}")
 string(REPLACE "&" "&amp;" QUILLMARK_XML_HOMEPAGE "${QUILLMARK_URL_SPWEB}")
+# Software centres show the screenshot from the publisher's site (docs/screenshot.png there).
+set(QUILLMARK_SCREENSHOT_URL "https://example.org/quillmark/screenshot.png" CACHE STRING
+  "Address of the window's screenshot, for the AppStream metadata")
+string(REPLACE "&" "&amp;" QUILLMARK_XML_SCREENSHOT "${QUILLMARK_SCREENSHOT_URL}")
 configure_file(${quillmark_dist}/org.example.quillmark.metainfo.xml.in
   ${quillmark_dist_out}/org.example.quillmark.metainfo.xml @ONLY)
 install(FILES ${quillmark_dist_out}/org.example.quillmark.metainfo.xml
@@ -47,13 +51,20 @@ add_custom_command(OUTPUT ${quillmark_dist_out}/quillmark.6.gz
 add_custom_target(quillmark_manual ALL DEPENDS ${quillmark_dist_out}/quillmark.6.gz)
 install(FILES ${quillmark_dist_out}/quillmark.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 
-# suck.txt, guidec.txt and stats.htm are the publisher's to supply; those present when the build
-# is configured are installed.
-set(QUILLMARK_DOCUMENTS_DIR "${PROJECT_SOURCE_DIR}/dist/documents" CACHE PATH
-  "Folder holding suck.txt, guidec.txt and stats.htm; those present are installed to share/quillmark")
-foreach(document suck.txt guidec.txt stats.htm)
-  if(EXISTS ${QUILLMARK_DOCUMENTS_DIR}/${document})
-    install(FILES ${QUILLMARK_DOCUMENTS_DIR}/${document}
-      DESTINATION ${CMAKE_INSTALL_DATADIR}/quillmark)
-  endif()
-endforeach()
+# What Debian wants beside every package's files: the machine-readable copyright, and the
+# changelog of a native package (its version has no Debian revision), compressed without a time
+# stamp.
+configure_file(${quillmark_dist}/copyright.in ${quillmark_dist_out}/copyright @ONLY)
+configure_file(${quillmark_dist}/changelog.in ${quillmark_dist_out}/changelog @ONLY)
+add_custom_command(OUTPUT ${quillmark_dist_out}/changelog.gz
+  COMMAND gzip -9 -n -f -k changelog
+  DEPENDS ${quillmark_dist_out}/changelog
+  WORKING_DIRECTORY ${quillmark_dist_out}
+  COMMENT "Compressing the changelog")
+add_custom_target(quillmark_changelog ALL DEPENDS ${quillmark_dist_out}/changelog.gz)
+install(FILES ${quillmark_dist_out}/copyright ${quillmark_dist_out}/changelog.gz
+  DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/quillmark)
+
+# The guides, suck.txt and stats.htm (cmake/Documents.cmake).
+include(${CMAKE_CURRENT_LIST_DIR}/Documents.cmake)
+install(FILES ${QUILLMARK_DOCUMENT_FILES} DESTINATION ${CMAKE_INSTALL_DATADIR}/quillmark)

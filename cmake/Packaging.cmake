@@ -8,12 +8,14 @@ set(CPACK_PACKAGE_NAME quillmark)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "${QUILLMARK_MAKER_NAME}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "character planner for the online game Magestorm")
-set(CPACK_PACKAGE_DESCRIPTION
-  "Quillmark plans a Magestorm character level by level up to level 31: which spell list the \
-character researches at every level, and so which spells it gains and when, for each of the four \
-professions. It shows the game's experience figures, the walls each profession may cast, advice \
-on every spell list and profession and a glossary of the game's slang, and saves and prints \
-plans.")
+# The long description as Debian wants it: lines of at most 80 characters.
+string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
+  "Quillmark plans a Magestorm character level by level up to level 31: which"
+  "spell list the character researches at every level, and so which spells it"
+  "gains and when, for each of the four professions. It shows the game's"
+  "experience figures, the walls each profession may cast, advice on every spell"
+  "list and profession, a guide to each profession and a glossary of the game's"
+  "slang, and saves, compares and prints plans.")
 set(CPACK_PACKAGING_INSTALL_PREFIX "${CMAKE_INSTALL_PREFIX}")
 set(CPACK_STRIP_FILES ON)
 
@@ -39,7 +41,7 @@ if(QUILLMARK_BUILD_TESTS AND NOT QUILLMARK_SANITIZE)
     FIXTURES_SETUP quillmark_deb)
 
   # Then that package installed on this machine with apt-get, used by a player who cannot write
-  # /usr/bin (save a plan, open it again) and removed again (scripts/check-installed.sh). Skipped
+  # /usr/games (save a plan, open it again) and removed again (scripts/check-installed.sh). Skipped
   # where this user cannot install packages. CTest ends a test that runs out of time with SIGKILL,
   # which no clean-up survives: the script bounds each of its waits, so that together they stay
   # well inside the timeout and it always gets to remove the package.

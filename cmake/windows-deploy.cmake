@@ -1,11 +1,12 @@
 # Makes the Windows release: a folder that runs as it is (the program, the Qt and MinGW DLLs it
-# needs, the platform plugin and the style, all stripped, and a read-me), zipped. Run by the
+# needs, the platform plugin and the style, all stripped, the documents that come with the
+# program, and a read-me), zipped. Run by the
 # windows_zip target (cmake/windows.cmake) as
 #   cmake -DEXE=... -DQT_PREFIX=... -DMINGW_DLLS=... -DOBJDUMP=... -DSTRIP=... -DREADME=...
-#         -DVERSION=... -DDIST=... -P windows-deploy.cmake
+#         -DDOCUMENTS=... -DVERSION=... -DDIST=... -P windows-deploy.cmake
 cmake_minimum_required(VERSION 3.25)
 
-foreach(var EXE QT_PREFIX MINGW_DLLS OBJDUMP STRIP README VERSION DIST)
+foreach(var EXE QT_PREFIX MINGW_DLLS OBJDUMP STRIP README DOCUMENTS VERSION DIST)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "windows-deploy.cmake needs -D${var}=...")
   endif()
@@ -68,6 +69,11 @@ foreach(binary IN LISTS binaries)
   if(failed)
     message(FATAL_ERROR "${STRIP} failed on ${binary}")
   endif()
+endforeach()
+
+# The guides, suck.txt and stats.htm, byte for byte: they are Windows text already.
+foreach(document IN LISTS DOCUMENTS)
+  file(COPY "${document}" DESTINATION "${stage}")
 endforeach()
 
 # The read-me in Windows' own line ends.

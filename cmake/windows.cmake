@@ -59,7 +59,9 @@ macro(quillmark_windows_gtest)
   add_subdirectory(${QUILLMARK_GTEST_SOURCE_DIR} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
 endmacro()
 
-# The release: dist/quillmark-<version>-windows-x64.zip (cmake/windows-deploy.cmake).
+# The release: dist/quillmark-<version>-windows-x64.zip (cmake/windows-deploy.cmake), with the
+# documents that come with the program beside it.
+include(${CMAKE_CURRENT_LIST_DIR}/Documents.cmake)
 find_program(QUILLMARK_OBJDUMP NAMES x86_64-w64-mingw32-objdump objdump)
 find_program(QUILLMARK_STRIP NAMES x86_64-w64-mingw32-strip strip)
 set(QUILLMARK_DIST_DIR "${CMAKE_SOURCE_DIR}/dist" CACHE PATH "Where the Windows release is written")
@@ -71,8 +73,10 @@ add_custom_target(windows_zip
     -DOBJDUMP=${QUILLMARK_OBJDUMP}
     -DSTRIP=${QUILLMARK_STRIP}
     -DREADME=${CMAKE_CURRENT_LIST_DIR}/windows-readme.txt
+    "-DDOCUMENTS=${QUILLMARK_DOCUMENT_FILES}"
     -DVERSION=${PROJECT_VERSION}
     -DDIST=${QUILLMARK_DIST_DIR}
     -P ${CMAKE_CURRENT_LIST_DIR}/windows-deploy.cmake
-  DEPENDS quillmark
+  DEPENDS quillmark ${QUILLMARK_DOCUMENT_FILES}
   VERBATIM)
+

@@ -55,7 +55,7 @@ QString fromWindows1252(QByteArrayView bytes)
         if (u >= 0x80 && u < 0xA0)
             out += QChar(kHigh[u - 0x80] ? kHigh[u - 0x80] : 0xFFFD);
         else
-            out += QChar(u);
+            out += QLatin1Char(b);
     }
     return out;
 }

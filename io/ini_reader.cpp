@@ -56,7 +56,7 @@ QString decode(QByteArrayView bytes, bool knownUtf8)
     text = fromWindows1252(bytes);
     for (qsizetype i = 0; i < text.size(); ++i) {
         if (text[i] == QChar::ReplacementCharacter)
-            text[i] = QChar(static_cast<uchar>(bytes[i]));
+            text[i] = QLatin1Char(bytes[i]);
     }
     return text;
 }

@@ -44,7 +44,7 @@ struct FolderResult {
 // player who never saves.
 FolderResult preparePlansFolder(const QString &programDir);
 
-// The folders where the documents that come with the program (suck.txt, guidec.txt,
+// The folders where the documents that come with the program (the guides, suck.txt,
 // stats.htm) are looked for, in order: the program's folder; then, outside Windows, the
 // installed data folder share/quillmark, first as it lies from the program's folder (so an
 // unpacked or moved installation works) and then where the build was configured to install it.

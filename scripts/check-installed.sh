@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian package on this machine (dpkg -i: scripts/check-package.sh has already seen
 # that apt-get would install it here with its dependencies) and uses the installed program as a
-# player who cannot write /usr/bin, on an X server of its own (Xvfb and openbox, driven with
+# player who cannot write /usr/games, on an X server of its own (Xvfb and openbox, driven with
 # xdotool):
 #   - `quillmark --version` and `--help` print without a display;
 #   - a Magician plan of three research steps saved with File > Save lands in the player's
@@ -112,7 +112,7 @@ trap 'exit 130' INT
 trap 'exit 143' TERM
 
 # The player: nobody, with a home and a runtime folder of its own, when the test runs as root;
-# otherwise the user running it, who cannot write /usr/bin either.
+# otherwise the user running it, who cannot write /usr/games either.
 base=$(mktemp -d /tmp/quillmark-installed.XXXXXX)
 chmod 755 "$base"
 home=$base/home
@@ -163,7 +163,7 @@ pass "dpkg -i $(basename "$deb")"
 
 # The player's environment: only what a desktop session would give.
 env_of_player=(env -i -C "$home" HOME="$home" USER="$user" LOGNAME="$user"
-               PATH=/usr/local/bin:/usr/bin:/bin LANG=C.UTF-8 XDG_RUNTIME_DIR="$runtime")
+               PATH=/usr/local/bin:/usr/bin:/bin:/usr/local/games:/usr/games LANG=C.UTF-8 XDG_RUNTIME_DIR="$runtime")
 player=("${as_player[@]}" "${env_of_player[@]}")
 
 # The game's sound folder, as a Linux player's Wine prefix holds it, with the selection sound in
@@ -183,13 +183,13 @@ le() { # a number as $2 little-endian bytes
 [ -z "${as_player[*]}" ] || chown -R "$user:$group" "$home" "$runtime"
 
 echo "== The installed program, as $user"
-if "${player[@]}" test -w /usr/bin; then
-    stop_here "$user cannot write /usr/bin"
+if "${player[@]}" test -w /usr/games; then
+    stop_here "$user cannot write /usr/games"
 fi
-pass "$user cannot write /usr/bin"
+pass "$user cannot write /usr/games"
 found=$("${player[@]}" sh -c 'command -v quillmark' || true)
-[ "$found" = /usr/bin/quillmark ] && pass "quillmark on the PATH is /usr/bin/quillmark" ||
-    fail "quillmark on the PATH is /usr/bin/quillmark" "found: ${found:-nothing}"
+[ "$found" = /usr/games/quillmark ] && pass "quillmark on the PATH is /usr/games/quillmark" ||
+    fail "quillmark on the PATH is /usr/games/quillmark" "found: ${found:-nothing}"
 
 # Without DISPLAY: help and the version need no display.
 version=$("${player[@]}" timeout 10 quillmark --version 2>&1) &&
@@ -303,7 +303,7 @@ same_bytes "$saved" "Christopher the Magician\r\n$lines" \
     pass "the plan is saved as ~/Documents/Quillmark/Christop.txt with the right bytes"
 owner=$(stat -c %U "$saved" 2>/dev/null || true)
 [ "$owner" = "$user" ] && pass "the plan belongs to $user" || fail "the plan belongs to $user" "owner: $owner"
-beside=$(find /usr/bin -maxdepth 1 -newer "$deb" -name '*.txt')
+beside=$(find /usr/games -maxdepth 1 -newer "$deb" -name '*.txt')
 [ -z "$beside" ] && pass "nothing saved beside the program" || fail "nothing saved beside the program" "$beside"
 module=/usr/lib/$multiarch/quillmark/quillmark_wave_output.so
 grep -qF "$module" "/proc/$program/maps" && pass "the sound module is loaded from $module" ||
@@ -324,6 +324,66 @@ save_as Reopened
 same_bytes "$plans/Reopened.txt" "Reopened the Magician\r\n$lines" \
     "saved again as Reopened, the opened plan gives the same lines" &&
     pass "saved again as Reopened, the opened plan gives the same lines"
+quit
+
+echo "== Every menu item that opens a document"
+# A stand-in for xdg-open, first in the program's PATH, writes down what it was asked to open.
+mkdir -p "$base/bin"
+opened=$home/opened.log
+printf '#!/bin/sh\nprintf "%%s\\n" "$1" >> %s\n' "$opened" >"$base/bin/xdg-open"
+chmod 755 "$base/bin" "$base/bin/xdg-open"
+boxes_seen=()
+# Waits up to ten seconds for a message box not seen before and presses $1 in it.
+answer_box() {
+    local id
+    for _ in $(seq 100); do
+        id=$("${on_screen[@]}" xdotool search --onlyvisible --name '^Quillmark$' 2>/dev/null |
+            grep -vxF -f <(printf '%s\n' "${boxes_seen[@]}" 0) | head -1 || true)
+        [ -n "$id" ] && break
+        sleep 0.1
+    done
+    [ -n "$id" ] || stop_here "a message box comes up for the key $1"
+    boxes_seen+=("$id")
+    activate "$id" || stop_here "the message box takes the keyboard"
+    keys "$1"
+}
+# Waits up to ten seconds for the stand-in to have been asked $1 times.
+wait_opened() {
+    for _ in $(seq 100); do
+        [ "$(wc -l <"$opened" 2>/dev/null || echo 0)" -ge "$1" ] && return 0
+        sleep 0.1
+    done
+    return 0
+}
+start env PATH="$base/bin:/usr/local/bin:/usr/bin:/bin:/usr/local/games:/usr/games" quillmark
+# Information > Guides opens with its first item active: the Cleric's, then the other three.
+keys alt+i g Return
+wait_opened 1
+for downs in Down "Down Down" "Down Down Down"; do
+    # shellcheck disable=SC2086
+    keys alt+i g $downs Return
+    wait_opened $(($(wc -l <"$opened" 2>/dev/null || echo 0) + 1))
+done
+# Help comes after Information; "Why do I suck at Magestorm?" is its W.
+keys alt+i Right w
+wait_opened 5
+# Information > Stats: four boxes, then the question, answered Yes.
+keys ctrl+s
+for key in Return Return Return Return y; do answer_box "$key"; done
+wait_opened 6
+documents=/usr/share/quillmark
+expected_opened="$documents/guidec.txt
+$documents/guidement.txt
+$documents/guidearc.txt
+$documents/guidemage.txt
+$documents/suck.txt
+file://$documents/stats.htm"
+if [ "$(cat "$opened" 2>/dev/null)" = "$expected_opened" ]; then
+    pass "the four guides, suck.txt and stats.htm open from $documents"
+else
+    fail "the four guides, suck.txt and stats.htm open from $documents" \
+        "expected:" "$expected_opened" "opened:" "$(cat "$opened" 2>/dev/null)"
+fi
 quit
 
 echo "check-installed: $failed failed"

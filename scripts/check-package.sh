@@ -15,24 +15,22 @@ mkdir -p "$work"
 work=$(cd "$work" && pwd)
 
 for tool in dpkg-deb dpkg-shlibdeps dpkg-architecture desktop-file-validate appstreamcli readelf strings \
-            ldd gzip; do
+            ldd gzip lintian; do
     if ! command -v "$tool" >/dev/null; then
         echo "check-package: $tool is missing (scripts/install-deps.sh test installs it)" >&2
         exit 1
     fi
 done
 
-# A document the publisher supplies, to see it land in share/quillmark.
-rm -rf "$work/root" "$work/documents" "$work/home"
-mkdir -p "$work/documents" "$work/home"
-printf 'Keep moving.\r\n' >"$work/documents/suck.txt"
+rm -rf "$work/root" "$work/home"
+mkdir -p "$work/home"
 
 echo "== Building the package in $work/build"
 build=$work/build
 rm -f "$build"/*.deb
 if ! { cmake -S "$src" -B "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
-           -DQUILLMARK_BUILD_TESTS=OFF -DQUILLMARK_BUILD_BENCHMARKS=OFF \
-           -DQUILLMARK_DOCUMENTS_DIR="$work/documents" &&
+           -DCMAKE_INSTALL_BINDIR=games \
+           -DQUILLMARK_BUILD_TESTS=OFF -DQUILLMARK_BUILD_BENCHMARKS=OFF &&
        cmake --build "$build" -j "${JOBS:-6}" --target package; } >"$work/build.log" 2>&1; then
     tail -40 "$work/build.log"
     echo "check-package: building the package failed (whole log: $work/build.log)" >&2
@@ -84,14 +82,20 @@ check "Depends from dpkg-shlibdeps, program and module" \
 check "Depends on the window's font" has_all "$depends" fonts-liberation
 check "apt would install it here" apt-get install --simulate -qq "$deb"
 
+# What a distribution asks of a package: no error and no warning from lintian (copyright,
+# changelog, the program where the games section wants it, every module naming the C library).
+check "lintian: no error, no warning" lintian --fail-on error,warning "$deb"
+
 echo "== Unpacked into $work/root"
 root=$work/root
 dpkg-deb -x "$deb" "$root"
 expected=$(sort <<EOF
-usr/bin/quillmark
+usr/games/quillmark
 usr/lib/$multiarch/quillmark/quillmark_print_output.so
 usr/lib/$multiarch/quillmark/quillmark_wave_output.so
 usr/share/applications/quillmark.desktop
+usr/share/doc/quillmark/changelog.gz
+usr/share/doc/quillmark/copyright
 usr/share/icons/hicolor/128x128/apps/quillmark.png
 usr/share/icons/hicolor/16x16/apps/quillmark.png
 usr/share/icons/hicolor/256x256/apps/quillmark.png
@@ -99,11 +103,24 @@ usr/share/icons/hicolor/32x32/apps/quillmark.png
 usr/share/icons/hicolor/48x48/apps/quillmark.png
 usr/share/man/man6/quillmark.6.gz
 usr/share/metainfo/org.example.quillmark.metainfo.xml
+usr/share/quillmark/guidearc.txt
+usr/share/quillmark/guidec.txt
+usr/share/quillmark/guidemage.txt
+usr/share/quillmark/guidement.txt
+usr/share/quillmark/stats.htm
 usr/share/quillmark/suck.txt
 EOF
 )
 check "exactly the expected files" diff <(echo "$expected") <(cd "$root" && find . -type f -o -type l | sed 's|^\./||' | sort)
-check "the program is executable" test -x "$root/usr/bin/quillmark"
+check "the program is executable" test -x "$root/usr/games/quillmark"
+same_documents() {
+    local name bad=0
+    for name in guidec.txt guidemage.txt guidement.txt guidearc.txt suck.txt stats.htm; do
+        cmp "$src/dist/documents/$name" "$root/usr/share/quillmark/$name" || bad=1
+    done
+    return $bad
+}
+check "the documents are the repository's, byte for byte" same_documents
 
 png_size() { # width x height from the PNG header
     od -An -tu1 -j16 -N8 "$1" | awk '{ printf "%dx%d", $3 * 256 + $4, $7 * 256 + $8 }'
@@ -138,9 +155,18 @@ if command -v man >/dev/null; then
         MANWIDTH=80 man -E UTF-8 -l "$man_page" 2>/dev/null | grep -q 'quillmark - character planner'
     }
     check "manual page renders without warnings" man_clean
+    man_menus() { # a paragraph for every menu of the menu bar
+        local page menu missing=0
+        page=$(MANWIDTH=80 man -E UTF-8 -l "$man_page" 2>/dev/null | sed -n '/^MENUS/,/^OPTIONS/p')
+        for menu in File Edit Plan Information Help; do
+            grep -Eq "^       $menu( |$)" <<<"$page" || { echo "no $menu menu"; missing=1; }
+        done
+        return $missing
+    }
+    check "manual page covers the File, Edit, Plan, Information and Help menus" man_menus
 fi
 
-elves=("$root/usr/bin/quillmark" "$root/usr/lib/$multiarch/quillmark/quillmark_wave_output.so"
+elves=("$root/usr/games/quillmark" "$root/usr/lib/$multiarch/quillmark/quillmark_wave_output.so"
        "$root/usr/lib/$multiarch/quillmark/quillmark_print_output.so")
 no_rpath() {
     local found=0
@@ -185,7 +211,7 @@ starts() {
     runtime=$(mktemp -d)
     local rc=0
     env HOME="$work/home" XDG_RUNTIME_DIR="$runtime" QT_QPA_PLATFORM=offscreen \
-        timeout 3 "$root/usr/bin/quillmark" || rc=$?
+        timeout 3 "$root/usr/games/quillmark" || rc=$?
     rm -rf "$runtime"
     [ $rc -eq 124 ] || { echo "the program ended with $rc within three seconds"; return 1; }
 }

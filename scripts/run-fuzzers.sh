@@ -26,7 +26,8 @@ if [ -z "$cxx" ]; then
 fi
 [ -n "$cxx" ] || { echo "run-fuzzers: clang++ is missing (install clang libclang-rt-14-dev)" >&2; exit 2; }
 
-cmake -S fuzz -B "$build" -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S fuzz -B "$build" -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DQUILLMARK_WERROR=ON >/dev/null
 # The settings file on disk, the sound paths, the wave check and the plan file's text.
 more_targets=(fuzz_settings_file fuzz_sound_path fuzz_wave_check fuzz_plan_text)
 cmake --build "$build" -j "$jobs" --target fuzz_ini_reader fuzz_plan_name fuzz_plan_reader

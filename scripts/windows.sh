@@ -29,7 +29,7 @@ if [ -f "$build/CMakeCache.txt" ] &&
     echo "== $build was configured against another Qt: starting it afresh"
     rm -rf "$build"
 fi
-"$qt/bin/qt-cmake" -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+"$qt/bin/qt-cmake" -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUILLMARK_WERROR=ON \
     -DQT_CHAINLOAD_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" >/dev/null
 if [ "$mode" = release ]; then
     cmake --build "$build" -j "$jobs" --target windows_zip

@@ -79,7 +79,7 @@ protected:
     // A new plan of `p`, then research by hand into the lists `steps` names.
     void researchByHand(Profession p, const std::vector<int> &steps)
     {
-        action(newPlanItem(p))->trigger();
+        action(QLatin1StringView(newPlanItem(p)))->trigger();
         researchSlots(steps);
     }
     // Saves through File, Save under `name`, answering an overwrite question with Yes; returns
@@ -322,7 +322,7 @@ TEST_F(OpenTest, AFileThatFailsACheckChangesNothingAndSaysWhy)
         EXPECT_EQ(box.text, readPlanFile(path).error);
         EXPECT_TRUE(box.text.startsWith(QLatin1String(c.file))) << box.text.toStdString();
         if (c.message) {
-            EXPECT_EQ(box.text, c.message);
+            EXPECT_EQ(box.text, QString::fromUtf8(c.message));
         }
         EXPECT_EQ(window->plan(), plan);
         EXPECT_EQ(difference(look(), looked), "");

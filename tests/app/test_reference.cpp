@@ -9,6 +9,7 @@
 #include "tables/walls.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 
 using namespace quillmark;
 using dialogs::Answer;
@@ -205,6 +206,9 @@ TEST_F(ReferenceTest, MissingDocumentSaysWhichAndWhere)
     } cases[] = {
         {"HelpSuck", "suck.txt", 0},
         {"GeneralClericGuide", "guidec.txt", 0},
+        {"GeneralMentGuide", "guidement.txt", 0},
+        {"GeneralArcGuide", "guidearc.txt", 0},
+        {"GeneralGuideMage", "guidemage.txt", 0},
         {"Infostats", "stats.htm", 5},
     };
     for (const Case &c : cases) {
@@ -267,4 +271,139 @@ TEST_F(ReferenceTest, GuideThatCannotBeOpenedSaysWhere)
             "Error, either the file guidec.txt isnt located in " + dir + " or cant find notepad.",
             "Error, either the file suck.txt isnt located in " + dir + " or cant find notepad.",
         }));
+}
+
+namespace {
+
+// Records the documents handed to the text editor without opening one: the launch recorder as
+// notepad.exe on Windows, a stand-in xdg-open first in PATH elsewhere.
+class EditorRecorder {
+public:
+    EditorRecorder()
+    {
+#ifdef _WIN32
+        EXPECT_TRUE(m_standIn.asNotepad());
+#else
+        EXPECT_TRUE(m_bin.isValid());
+        QFile fake(m_bin.filePath(QStringLiteral("xdg-open")));
+        EXPECT_TRUE(fake.open(QIODevice::WriteOnly));
+        fake.write("#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"$(dirname \"$0\")/opened\"\n");
+        fake.close();
+        fake.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv("PATH", m_bin.path().toLocal8Bit() + ':' + m_path);
+#endif
+    }
+    ~EditorRecorder()
+    {
+#ifndef _WIN32
+        qputenv("PATH", m_path);
+#endif
+    }
+    // The paths opened so far, waiting up to 10 s for there to be `count` of them.
+    QStringList opened(int count) const
+    {
+        QStringList paths;
+#ifdef _WIN32
+        for (const test::Launch &launch : m_standIn.launches(count, 10000))
+            paths << launch.args.join(u' ');
+#else
+        QElapsedTimer clock;
+        clock.start();
+        do {
+            QFile record(m_bin.filePath(QStringLiteral("opened")));
+            if (record.open(QIODevice::ReadOnly))
+                paths = QString::fromLocal8Bit(record.readAll()).split(u'\n', Qt::SkipEmptyParts);
+            if (paths.size() < count)
+                QTest::qWait(20);
+        } while (paths.size() < count && clock.elapsed() < 10000);
+#endif
+        return paths;
+    }
+
+private:
+#ifdef _WIN32
+    test::LaunchStandIn m_standIn;
+#else
+    QTemporaryDir m_bin;
+    QByteArray m_path = qgetenv("PATH");
+#endif
+};
+
+// What Notepad and the players' editors expect of a text document: Windows-1252, CR LF line ends.
+::testing::AssertionResult isWindowsText(const QByteArray &bytes)
+{
+    if (bytes.isEmpty() || !bytes.endsWith("\r\n"))
+        return ::testing::AssertionFailure() << "empty, or no CR LF at the end";
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const auto c = static_cast<unsigned char>(bytes[i]);
+        const bool lineEnd = (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ||
+                             (c == '\n' && i > 0 && bytes[i - 1] == '\r');
+        // Control characters other than the line ends, and the five bytes Windows-1252 leaves
+        // undefined, are no text.
+        const bool unassigned = c == 0x81 || c == 0x8D || c == 0x8F || c == 0x90 || c == 0x9D;
+        if ((c < 0x20 && c != '\t' && !lineEnd) || c == 0x7F || unassigned)
+            return ::testing::AssertionFailure() << "byte " << int(c) << " at offset " << i;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// The folder of the program this build made, as the program sees it (under Wine, through the
+// drive Wine gives the Linux folder).
+QString builtProgramDir()
+{
+#ifdef _WIN32
+    if (const auto wine = test::wineWindowsPath(QByteArrayLiteral(QUILLMARK_BUILT_PROGRAM_DIR)))
+        return QDir::fromNativeSeparators(*wine);
+#endif
+    return QStringLiteral(QUILLMARK_BUILT_PROGRAM_DIR);
+}
+
+} // namespace
+
+// The documents come with the program: in the build tree they lie beside it, and every menu item
+// that opens one opens that copy.
+TEST_F(ReferenceTest, EveryDocumentItemOpensTheDocumentBesideTheBuiltProgram)
+{
+    const QString program = builtProgramDir();
+    ASSERT_FALSE(program.isEmpty());
+    window = std::make_unique<quillmark::MainWindow>(quillmark::WindowSettings{program, &sound});
+    window->show();
+    const struct {
+        const char *action;
+        const char *document;
+    } cases[] = {
+        {"GeneralClericGuide", "guidec.txt"},
+        {"GeneralMentGuide", "guidement.txt"},
+        {"GeneralArcGuide", "guidearc.txt"},
+        {"GeneralGuideMage", "guidemage.txt"},
+        {"HelpSuck", "suck.txt"},
+    };
+    EditorRecorder editor;
+    QStringList expected;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.action);
+        const QString path = QDir(program).filePath(QLatin1String(c.document));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+        EXPECT_TRUE(isWindowsText(file.readAll()));
+        ASSERT_TRUE(action(QLatin1String(c.action))->isEnabled());
+        action(QLatin1String(c.action))->trigger();
+        expected << (test::kWindows ? QDir::toNativeSeparators(path) : path);
+        EXPECT_EQ(editor.opened(int(expected.size())), expected);
+    }
+    EXPECT_TRUE(dialogs.shown().empty()) << "no message: every document was found and opened";
+
+    // stats.htm: one page that needs nothing from outside.
+    for (int i = 0; i < 4; ++i)
+        dialogs.queueAnswer(Answer::Ok);
+    dialogs.queueAnswer(Answer::Yes);
+    action(QStringLiteral("Infostats"))->trigger();
+    const QString stats = QDir(program).filePath(QStringLiteral("stats.htm"));
+    EXPECT_EQ(opened, std::vector<QUrl>{QUrl::fromLocalFile(stats)});
+    QFile page(stats);
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    const QByteArray html = page.readAll();
+    EXPECT_TRUE(html.contains("<meta charset=\"windows-1252\">"));
+    for (const char *outside : {"src=", "http:", "https:", "@import", "url("})
+        EXPECT_FALSE(html.contains(outside)) << outside;
 }

@@ -230,7 +230,7 @@ TEST(StepTexts, WallsByLevel)
         {Profession::None, 3, ""},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(wallsAt(c.profession, c.level), c.walls)
+        EXPECT_EQ(wallsAt(c.profession, c.level), QLatin1StringView(c.walls))
             << int(c.profession) << " level " << c.level;
 }
 
@@ -313,7 +313,7 @@ TEST_F(StepsWindowTest, RefusedEditsSayWhyAndChangeNothing)
         ASSERT_EQ(dialogs.shown().size(), 1u) << c.text;
         EXPECT_EQ(dialogs.shown()[0].kind, dialogs::Shown::Information);
         EXPECT_EQ(dialogs.shown()[0].title, "Quillmark");
-        EXPECT_EQ(dialogs.shown()[0].text, c.text);
+        EXPECT_EQ(dialogs.shown()[0].text, QString::fromUtf8(c.text));
     }
 }
 

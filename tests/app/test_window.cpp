@@ -97,8 +97,8 @@ TEST_F(WindowTest, NewPlanOfEveryProfession)
         infobox()->setCurrentIndex(1);
         sound.clear();
 
-        action(c.action)->trigger();
-        EXPECT_EQ(text("Profession"), c.name);
+        action(QLatin1StringView(c.action))->trigger();
+        EXPECT_EQ(text("Profession"), QLatin1StringView(c.name));
         EXPECT_EQ(text("CurrentLevel"), "0");
         for (int n = 1; n <= c.lists.size(); ++n) {
             EXPECT_EQ(text(QStringLiteral("List%1").arg(n)), c.lists[n - 1]);
@@ -245,7 +245,7 @@ TEST_F(WindowTest, UndoStepByStepBackToLevelZero)
     EXPECT_EQ(infobox()->count(), 0); // level 0 has no experience lines
     EXPECT_EQ(infobox()->currentIndex(), -1);
 
-    const int sounds = sound.paths().size();
+    const qsizetype sounds = sound.paths().size();
     action("EditUndo")->trigger(); // nothing left: no sound, no change
     EXPECT_EQ(sound.paths().size(), sounds);
     EXPECT_EQ(text("CurrentLevel"), "0");
@@ -289,10 +289,10 @@ TEST_F(WindowTest, KeyboardShortcutsAndDisabledItems)
 
     EXPECT_FALSE(action("Infospell")->isEnabled());
     EXPECT_FALSE(action("Fileview")->isEnabled());
-    EXPECT_FALSE(action("GeneralMentGuide")->isEnabled());
-    EXPECT_FALSE(action("GeneralArcGuide")->isEnabled());
-    EXPECT_FALSE(action("GeneralGuideMage")->isEnabled());
-    EXPECT_TRUE(action("GeneralClericGuide")->isEnabled());
+    // Every profession has its guide.
+    for (const char *guide :
+         {"GeneralClericGuide", "GeneralMentGuide", "GeneralArcGuide", "GeneralGuideMage"})
+        EXPECT_TRUE(action(QLatin1String(guide))->isEnabled()) << guide;
 }
 
 TEST_F(WindowTest, MenuTreeCaptionsAndShortcuts)
@@ -302,7 +302,7 @@ TEST_F(WindowTest, MenuTreeCaptionsAndShortcuts)
     QStringList top;
     for (QAction *a : window->menuBar()->actions())
         top << a->text();
-    EXPECT_EQ(top, (QStringList{"&File", "&Edit", "&Plan", "&Information", "Help"}));
+    EXPECT_EQ(top, (QStringList{"&File", "&Edit", "&Plan", "&Information", "&Help"}));
     struct Item {
         const char *name, *caption, *shortcut;
     } items[] = {
@@ -349,8 +349,8 @@ TEST_F(WindowTest, MenuTreeCaptionsAndShortcuts)
     for (const Item &it : items) {
         QAction *a = action(QLatin1String(it.name));
         ASSERT_NE(a, nullptr) << it.name;
-        EXPECT_EQ(a->text(), it.caption);
-        EXPECT_EQ(a->shortcut().toString(), it.shortcut) << it.name;
+        EXPECT_EQ(a->text(), QString::fromUtf8(it.caption));
+        EXPECT_EQ(a->shortcut().toString(), QString::fromUtf8(it.shortcut)) << it.name;
     }
     EXPECT_TRUE(action("website1")->text().endsWith("Magestorm Info Center"));
     EXPECT_TRUE(action("FileSep1")->isSeparator());
@@ -478,7 +478,7 @@ TEST_F(WindowTest, RowThirteenBelongsToArcaneSigns)
     EXPECT_EQ(req(3, 13), "17");
     EXPECT_EQ(row13->y(), 208);
     for (const char *plan : {"FileNewMagician", "FileNewCleric", "FileNewMentalist"}) {
-        action(plan)->trigger();
+        action(QLatin1StringView(plan))->trigger();
         click(label("List3"));
         EXPECT_FALSE(row13->isVisible()) << plan;
         EXPECT_EQ(spell(3, 12), "") << plan;

@@ -136,7 +136,8 @@ protected:
             if (auto *l = qobject_cast<QLabel *>(w))
                 line += " \"" + l->text() + '"';
             if (auto *r = qobject_cast<QRadioButton *>(w))
-                line += r->isChecked() ? " checked" : " clear";
+                line +=
+                    r->isChecked() ? QLatin1StringView(" checked") : QLatin1StringView(" clear");
             if (auto *list = qobject_cast<QListWidget *>(w))
                 for (int i = 0; i < list->count(); ++i)
                     line += " [" + list->item(i)->text() + ']';

@@ -105,10 +105,10 @@ TEST(HelpTexts, EveryBoxKeepsItsLengthAndFitsOneMessageBox)
 {
     for (const Box &box : allBoxes()) {
         SCOPED_TRACE(box.name);
-        const double tolerance = box.length / 10.0;
+        const double tolerance = double(box.length) / 10.0;
         EXPECT_LE(box.text.size(), 1024u);
-        EXPECT_GE(double(box.text.size()), box.length - tolerance);
-        EXPECT_LE(double(box.text.size()), box.length + tolerance);
+        EXPECT_GE(double(box.text.size()), double(box.length) - tolerance);
+        EXPECT_LE(double(box.text.size()), double(box.length) + tolerance);
         // Message boxes take "\r" between lines; a "\n" would show as a second break.
         EXPECT_FALSE(contains(box.text, "\n"));
         EXPECT_TRUE(std::all_of(box.text.begin(), box.text.end(),

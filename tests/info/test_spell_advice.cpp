@@ -54,7 +54,8 @@ TEST(SpellAdvice, EveryBoxIsNearItsLengthAndFitsOneMessageBox)
         ASSERT_LE(expected.box, boxes.size());
         const std::string_view text = boxes[expected.box - 1];
 
-        const double drift = (double(text.size()) - double(expected.length)) / expected.length;
+        const double drift =
+            (double(text.size()) - double(expected.length)) / double(expected.length);
         EXPECT_LE(std::abs(drift), 0.10) << "length " << text.size();
         EXPECT_LE(text.size(), kMessageBoxLimit);
         EXPECT_EQ(text.find('\n'), std::string_view::npos);

@@ -115,17 +115,19 @@ public:
         env.insert("HOME", m_home.path());
         env.insert("XDG_RUNTIME_DIR", m_runtime.path());
         for (const char *name : {"XDG_CONFIG_HOME", "PULSE_SERVER", "PULSE_SINK", "PULSE_SOURCE"})
-            env.remove(name);
+            env.remove(QLatin1StringView(name));
         m_daemon.setProcessEnvironment(env);
         m_daemon.setProcessChannelMode(QProcess::MergedChannels);
         // Without a script no module runs unless named here: in particular nothing suspends the
         // idle sink, which would delay the start of a sound. --system=false lets it run as root.
-        startOwned(
-            m_daemon, "pulseaudio",
-            {"-n", "--daemonize=no", "--system=false", "--exit-idle-time=-1", "--use-pid-file=no",
-             "--realtime=no", "--high-priority=no", "--log-target=stderr", "--log-level=error",
-             "--load=module-native-protocol-unix auth-anonymous=1 socket=" + m_socket,
-             QStringLiteral("--load=module-null-sink rate=%1 sink_name=%2").arg(kRate).arg(kSink)});
+        startOwned(m_daemon, "pulseaudio",
+                   {"-n", "--daemonize=no", "--system=false", "--exit-idle-time=-1",
+                    "--use-pid-file=no", "--realtime=no", "--high-priority=no",
+                    "--log-target=stderr", "--log-level=error",
+                    "--load=module-native-protocol-unix auth-anonymous=1 socket=" + m_socket,
+                    QStringLiteral("--load=module-null-sink rate=%1 sink_name=%2")
+                        .arg(kRate)
+                        .arg(QLatin1StringView(kSink))});
         if (!m_daemon.waitForStarted(5000))
             return fail(why, "pulseaudio did not start");
 
@@ -145,8 +147,9 @@ public:
                 return fail(why, "pulseaudio is not answering: " + log());
             QThread::msleep(50);
         }
-        if (!run("pactl", {"set-default-sink", kSink}, &info))
-            return fail(why, "no sink " + QString(kSink) + ": " + QString::fromLocal8Bit(info));
+        if (!run("pactl", {"set-default-sink", QLatin1StringView(kSink)}, &info))
+            return fail(why, "no sink " + QLatin1StringView(kSink) + ": " +
+                                 QString::fromLocal8Bit(info));
         return true;
     }
 
@@ -339,7 +342,7 @@ protected:
     void SetUp() override
     {
         for (const char *tool : {"pulseaudio", "pactl", "parecord"})
-            if (QStandardPaths::findExecutable(tool).isEmpty())
+            if (QStandardPaths::findExecutable(QLatin1StringView(tool)).isEmpty())
                 GTEST_SKIP() << tool << " is not installed (packages pulseaudio, pulseaudio-utils)";
         if (!s_pulse) {
             // Qt Multimedia connects to the sound server at its first use and keeps that
@@ -390,7 +393,8 @@ TEST_F(SoundPulse, FireBoltPlaysBothSoundsHalfASecondApart)
     QProcess recorder;
     recorder.setProcessChannelMode(QProcess::MergedChannels);
     startOwned(recorder, "parecord",
-               {"--latency-msec=20", QStringLiteral("--device=%1.monitor").arg(kSink),
+               {"--latency-msec=20",
+                QStringLiteral("--device=%1.monitor").arg(QLatin1StringView(kSink)),
                 "--file-format=wav", "--format=s16le", "--channels=1",
                 QStringLiteral("--rate=%1").arg(kRate), wave});
     ASSERT_TRUE(recorder.waitForStarted(5000)) << "parecord did not start";

@@ -71,7 +71,7 @@ public:
                                         QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
                                         QFile::ExeOther);
         for (const char *sub : {"etc/ppd", "spool", "cache", "state", "tmp", "log"})
-            QDir().mkpath(base + '/' + sub);
+            QDir().mkpath(base + '/' + QLatin1StringView(sub));
         // Filters make their temporary files here, as user lp.
         if (chmod(QFile::encodeName(base + "/tmp").constData(), 01777) != 0)
             return fail(why, "cannot open the temporary directory to the filters");

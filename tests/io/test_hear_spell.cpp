@@ -42,7 +42,8 @@ protected:
         return std::make_unique<HearSpellPlayer>(
             m_sound,
             [this](const QString &text, bool withCancel) {
-                m_questions << text + (withCancel ? " [Yes/No/Cancel]" : " [Yes/No]");
+                m_questions << text +
+                                   QLatin1StringView(withCancel ? " [Yes/No/Cancel]" : " [Yes/No]");
                 if (m_answers.empty())
                     return HearAnswer::Cancel;
                 const HearAnswer a = m_answers.front();
@@ -217,7 +218,7 @@ TEST_F(HearSpellTest, SecondRunDuringAWaitReplacesTheFirst)
     EXPECT_EQ(files(), (QStringList{"firbolt1.wav", "sedges1.wav", "sedges2.wav"}));
     const auto &r = m_sound.requests();
     ASSERT_EQ(r.size(), 3);
-    EXPECT_NEAR(r[1].ms - r[0].ms, 100, 50);
+    EXPECT_NEAR(double(r[1].ms - r[0].ms), 100, 50);
     EXPECT_GE(r[2].ms - r[1].ms, 499);
     EXPECT_LE(r[2].ms - r[1].ms, 550);
     EXPECT_EQ(m_player->waitsInProgress(), 0);

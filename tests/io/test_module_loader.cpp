@@ -70,9 +70,10 @@ TEST(ModuleLoader, LoadsExactlyTheFileItFound)
     ASSERT_TRUE(QFile::copy(QStringLiteral(QUILLMARK_PROBE_OWN), own));
     for (const char *sub :
          {"haswell", "glibc-hwcaps/x86-64-v3", "glibc-hwcaps/x86-64-v2", "x86_64", "tls"}) {
-        ASSERT_TRUE(QDir().mkpath(dir.filePath(sub)));
-        ASSERT_TRUE(QFile::copy(QStringLiteral(QUILLMARK_PROBE_PLANTED),
-                                dir.filePath(QStringLiteral("%1/%2").arg(sub, file))));
+        ASSERT_TRUE(QDir().mkpath(dir.filePath(QLatin1StringView(sub))));
+        ASSERT_TRUE(
+            QFile::copy(QStringLiteral(QUILLMARK_PROBE_PLANTED),
+                        dir.filePath(QStringLiteral("%1/%2").arg(QLatin1StringView(sub), file))));
     }
     ASSERT_EQ(findModule(QStringLiteral("quillmark_probe"), {dir.path()}), own);
 

@@ -288,8 +288,8 @@ TEST_F(PrintCups, PrintsThePlanAndNothingElseOnAsManyPagesAsItNeeds)
     for (int i = 1; i <= 150; ++i)
         lines << QStringLiteral("        Level %1  -  Fire Law  -  Fire Arrow %1").arg(i);
     QStringList expected;
-    for (const QString &line : lines)
-        expected << line.simplified();
+    for (const QString &text : lines)
+        expected << text.simplified();
 
     const Printed pages = printAndRead(lines);
     EXPECT_EQ(words(pages.text), expected);

@@ -51,7 +51,7 @@ protected:
         ASSERT_TRUE(m_game.isValid());
         ASSERT_TRUE(QDir(m_game.path()).mkdir("Sounds"));
         for (const char *name : {"clerrune.wav", "Life1.wav", "empty.wav"})
-            ASSERT_TRUE(QFile(sounds() + name).open(QIODevice::WriteOnly));
+            ASSERT_TRUE(QFile(sounds() + QLatin1StringView(name)).open(QIODevice::WriteOnly));
         settle();
     }
 
