@@ -465,7 +465,8 @@ TEST_F(PlanMenuTest, SavePictureWritesAPngAndCopyPicturePutsItOnTheClipboard)
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
             f.write("kept\n");
         }
-        const QString link = programFile(dangling ? "Dangling.png" : "Link.png");
+        const QString link =
+            programFile(dangling ? QStringLiteral("Dangling.png") : QStringLiteral("Link.png"));
         const bool linked = test::makeSymbolicLink(target, link);
         if (test::kWindows && !linked)
             GTEST_SKIP() << test::kNoLinksHere;
