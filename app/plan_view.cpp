@@ -1,6 +1,7 @@
 #include "app/plan_view.h"
 
 #include "app/accessibility.h"
+#include "app/pictures.h"
 #include "app/plain_label.h"
 #include "plan/steps.h"
 
@@ -150,7 +151,7 @@ void ExpBox::paintEvent(QPaintEvent *)
 
 PlanView::PlanView(QWidget *parent)
     : QWidget(parent)
-    , m_background(QStringLiteral(":/background.png"))
+    , m_background(picture(QStringLiteral(":/background.png")))
 {
     setObjectName(QStringLiteral("Form"));
     // The picture covers the whole form, so nothing needs painting beneath it.
@@ -163,11 +164,16 @@ void PlanView::paintEvent(QPaintEvent *event)
 {
     // Only the parts that changed: a research step repaints a few labels, not the window.
     QPainter painter(this);
+    const qreal ratio = m_background.devicePixelRatio();
+    // Between 100 % and 200 % the 2x picture is drawn smaller, smoothly.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, devicePixelRatioF() != ratio);
     for (const QRect &r : event->region()) {
         if (m_background.isNull())
             painter.fillRect(r, kBackground);
         else
-            painter.drawImage(r, m_background, r);
+            painter.drawImage(
+                QRectF(r), m_background,
+                QRectF(r.x() * ratio, r.y() * ratio, r.width() * ratio, r.height() * ratio));
     }
 }
 
@@ -232,7 +238,7 @@ void PlanView::buildControls()
     m_research = new PlainLabel(this);
     m_research->setObjectName(QStringLiteral("Research"));
     m_research->setGeometry(8, 184, 131, 21);
-    m_research->setPixmap(QPixmap(QStringLiteral(":/research.png")));
+    m_research->setPixmap(QPixmap::fromImage(picture(QStringLiteral(":/research.png"))));
     // Reached with Tab and pressed with Enter or Space; a click leaves the focus where it was.
     m_research->setFocusPolicy(Qt::TabFocus);
 
@@ -275,7 +281,7 @@ void PlanView::buildControls()
         m_req[b][0] = req;
         m_spell[b][0] = spell;
     }
-    m_box[0]->setPixmap(QPixmap(QStringLiteral(":/spellbox.png")));
+    m_box[0]->setPixmap(QPixmap::fromImage(picture(QStringLiteral(":/spellbox.png"))));
 
     // Regular, said out loud: a font that leaves its weight unset takes the form's bold.
     const QFont helperFont = arial(8.25, false);

@@ -239,7 +239,6 @@ bool ReachDialog::apply()
         return false;
     }
     m_applied = result.plan;
-    emit planEdited(result.plan);
     accept();
     return true;
 }

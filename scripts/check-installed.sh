@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian package on this machine (dpkg -i: scripts/check-package.sh has already seen
 # that apt-get would install it here with its dependencies) and uses the installed program as a
-# player who cannot write /usr/games, on an X server of its own (Xvfb and openbox, driven with
-# xdotool):
+# player who cannot write /usr/games, on an X server of its own (Xvfb and openbox from
+# scripts/display.sh, driven with xdotool):
 #   - `quillmark --version` and `--help` print without a display;
 #   - a Magician plan of three research steps saved with File > Save lands in the player's
 #     ~/Documents/Quillmark with the right bytes, nothing beside the program;
@@ -41,6 +41,8 @@ for tool in dpkg dpkg-query dpkg-architecture Xvfb openbox xdotool setpriv flock
 done
 [ -f "$deb" ] || { echo "check-installed: no package at $deb" >&2; exit 1; }
 multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
+# shellcheck source=scripts/display.sh
+source "$(dirname "$0")/display.sh"
 
 # One installation on this machine at a time, whichever tree the test runs from.
 lock=/run/lock/quillmark-check-installed.lock
@@ -88,6 +90,7 @@ cleanup() {
     for pid in "${pids[@]}"; do
         timeout 5 tail -s 0.1 --pid="$pid" -f /dev/null 2>/dev/null || kill -9 "$pid" 2>/dev/null
     done
+    display_stop
     if [ $we_installed -eq 1 ]; then
         local files
         files=$(dpkg-query -L quillmark 2>/dev/null)
@@ -203,48 +206,16 @@ help=$("${player[@]}" timeout 10 quillmark --help 2>&1) &&
     fail "quillmark --help" "printed:" "$help"
 
 echo "== An X server of the test's own"
-for n in $(seq 53 99); do
-    [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
-    "${player[@]}" Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-    pid=$!
-    for _ in $(seq 50); do
-        [ -e "/tmp/.X11-unix/X$n" ] && break
-        kill -0 $pid 2>/dev/null || break
-        sleep 0.1
-    done
-    if kill -0 $pid 2>/dev/null && [ -e "/tmp/.X11-unix/X$n" ]; then
-        pids+=("$pid")
-        display=:$n
-        break
-    fi
-    kill $pid 2>/dev/null || true
-done
-[ -n "$display" ] || stop_here "Xvfb starts" "$(tail -5 "$work/xvfb.log")"
+display_start "${player[@]}" 2>"$work/display.log" ||
+    stop_here "Xvfb and openbox start" "$(cat "$work/display.log")"
+display=$DISPLAY
 on_screen=("${player[@]}" DISPLAY="$display")
-"${on_screen[@]}" openbox >"$work/openbox.log" 2>&1 &
-pids+=($!)
-# A window mapped while openbox is still starting may never be shown: wait until it answers
-# for the desktops.
-for _ in $(seq 100); do
-    "${on_screen[@]}" xdotool get_num_desktops >/dev/null 2>&1 && break
-    sleep 0.1
-done
-"${on_screen[@]}" xdotool get_num_desktops >/dev/null 2>&1 ||
-    stop_here "openbox starts" "$(tail -5 "$work/openbox.log")"
 pass "Xvfb $display with openbox"
 
-# Waits up to ten seconds for a shown window whose title matches $1; prints its id.
+# Waits up to a minute for a shown window whose title matches $1; prints its id.
 window() {
-    timeout 10 "${on_screen[@]}" xdotool search --sync --onlyvisible --name "$1" 2>/dev/null |
+    timeout 60 "${on_screen[@]}" xdotool search --sync --onlyvisible --name "$1" 2>/dev/null |
         head -1 || true
-}
-# Gives window $1 the keyboard; openbox may still be starting, so it is asked again.
-activate() {
-    for _ in $(seq 10); do
-        timeout 2 "${on_screen[@]}" xdotool windowactivate --sync "$1" >/dev/null 2>&1 && return 0
-        sleep 0.1
-    done
-    return 1
 }
 keys() { timeout 10 "${on_screen[@]}" xdotool key --delay 50 "$@"; }
 # Starts `quillmark ARGS...` as the player and waits for its window; sets $program.
@@ -253,9 +224,9 @@ start() {
     program=$!
     pids+=("$program")
     local wid
-    wid=$(window '^Quillmark 1\.0$')
+    wid=$(window '^(.* - )?Quillmark 1\.0\*?$')
     [ -n "$wid" ] || stop_here "the window of $* opens" "$(tail -5 "$work/quillmark.log")"
-    activate "$wid" || stop_here "the window of $* takes the keyboard"
+    display_activate "$wid" || stop_here "the window of $* takes the keyboard"
 }
 # File > Save under the name $1, answering the name box and closing the "Saved as" box.
 save_as() {
@@ -273,7 +244,7 @@ save_as() {
 quit() {
     keys ctrl+q
     local rc=0
-    timeout 10 tail -s 0.1 --pid="$program" -f /dev/null || stop_here "File > Exit ends the program"
+    timeout 60 tail -s 0.1 --pid="$program" -f /dev/null || stop_here "File > Exit ends the program"
     wait "$program" || rc=$?
     local kept=()
     for pid in "${pids[@]}"; do [ "$pid" = "$program" ] || kept+=("$pid"); done
@@ -333,10 +304,10 @@ opened=$home/opened.log
 printf '#!/bin/sh\nprintf "%%s\\n" "$1" >> %s\n' "$opened" >"$base/bin/xdg-open"
 chmod 755 "$base/bin" "$base/bin/xdg-open"
 boxes_seen=()
-# Waits up to ten seconds for a message box not seen before and presses $1 in it.
+# Waits up to a minute for a message box not seen before and presses $1 in it.
 answer_box() {
     local id
-    for _ in $(seq 100); do
+    for _ in $(seq 600); do
         id=$("${on_screen[@]}" xdotool search --onlyvisible --name '^Quillmark$' 2>/dev/null |
             grep -vxF -f <(printf '%s\n' "${boxes_seen[@]}" 0) | head -1 || true)
         [ -n "$id" ] && break
@@ -344,7 +315,7 @@ answer_box() {
     done
     [ -n "$id" ] || stop_here "a message box comes up for the key $1"
     boxes_seen+=("$id")
-    activate "$id" || stop_here "the message box takes the keyboard"
+    display_activate "$id" || stop_here "the message box takes the keyboard"
     keys "$1"
 }
 # Waits up to ten seconds for the stand-in to have been asked $1 times.

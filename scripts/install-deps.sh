@@ -15,7 +15,7 @@ package_pkgs=(dpkg-dev file)
 # from scripts/build-qt-windows.sh. Its tests run under Wine.
 windows_pkgs=(cmake make ninja-build g++-mingw-w64-x86-64-posix mingw-w64-tools qt6-base-dev
               qt6-base-dev-tools googletest xz-utils nsis icoutils)
-windows_test_pkgs=(wine wine64 xvfb xdotool openbox imagemagick fonts-liberation
+windows_test_pkgs=(wine wine64 xvfb xdotool xclip openbox imagemagick fonts-liberation
                    pulseaudio pulseaudio-utils cups printer-driver-cups-pdf poppler-utils)
 
 pkgs=("${build_pkgs[@]}")

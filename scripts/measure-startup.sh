@@ -3,7 +3,8 @@
 # same window with one menu and one label (what any window that shows text pays for fonts and
 # menus). For each run: wall time from the start of the process until its window is mapped and
 # until the window is first painted (X Damage), and peak memory (maximum resident set size).
-# Each program runs under a private X server without a window manager and is closed with Ctrl+Q.
+# Each program runs under a private X server without a window manager (scripts/display.sh) and is
+# closed with Ctrl+Q.
 # The three take turns, RUNS times each after one warm-up run each, so that a busy moment of the
 # machine falls on all three; min, median and max are reported.
 #
@@ -28,28 +29,15 @@ for tool in Xvfb xdotool /usr/bin/time; do
     command -v "$tool" >/dev/null || { echo "measure-startup: $tool is missing" >&2; exit 2; }
 done
 
+# shellcheck source=scripts/display.sh
+source scripts/display.sh
 tmp=$(mktemp -d)
-xvfb_pid=""
 cleanup() {
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+    display_stop
     rm -rf "$tmp"
 }
 trap cleanup EXIT
-
-# A display of our own: the first free number from 97.
-display=""
-for n in $(seq 97 140); do
-    if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=$n; break; fi
-done
-[ -n "$display" ] || { echo "measure-startup: no free X display number" >&2; exit 2; }
-Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >"$tmp/xvfb.log" 2>&1 &
-xvfb_pid=$!
-export DISPLAY=":$display"
-for _ in $(seq 100); do
-    xdotool getdisplaygeometry >/dev/null 2>&1 && break
-    sleep 0.1
-done
-xdotool getdisplaygeometry >/dev/null 2>&1 || { echo "measure-startup: Xvfb did not start" >&2; cat "$tmp/xvfb.log" >&2; exit 2; }
+display_start --no-wm || exit 2
 
 # No game installation and no sound server: the same quiet start for every run.
 export WINEPREFIX=$tmp/wine

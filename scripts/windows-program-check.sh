@@ -1,15 +1,20 @@
 #!/usr/bin/env bash
 # The whole Windows program under Wine, as a player gets it: the release zip unpacked into a
 # folder of its own and quillmark.exe started from there (no WINEPATH: the folder must run as it
-# is), on a private X display with a window manager. The keyboard takes three research steps
-# (Fire Law twice, then Ice Law) and saves the plan as "Zoë" through File > Save and its name box;
-# the check then reads the saved file's bytes: Windows-1252, CR LF, the name line and the steps.
+# is), on a private X display with a window manager (scripts/display.sh). The keyboard takes three
+# research steps (Fire Law twice, then Ice Law) and saves the plan as "Zoë" through File > Save and
+# its name box; the check then reads the saved file's bytes: Windows-1252, CR LF, the name line and
+# the steps. The name goes into the box through the clipboard (Ctrl+V): xdotool types a letter
+# that the keyboard map lacks by remapping a key for a moment, and Wine does not always notice the
+# new map in time, so a typed "ë" is sometimes lost.
 #
 # Usage: scripts/windows-program-check.sh dist/quillmark-<version>-windows-x64.zip [screenshot.png]
 # With a second argument, a picture of the window after the research steps is written there.
 # Uses $WINEPREFIX when set (a prefix that has been booted), else makes one of its own.
 set -euo pipefail
 zip="$(realpath "$1")"
+# shellcheck source=scripts/display.sh
+source "$(dirname "$0")/display.sh"
 screenshot="${2:+$(realpath "$2")}"
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/quillmark-check.XXXXXX")"
@@ -20,6 +25,7 @@ cleanup() {
     for pid in "${pids[@]}"; do
         kill "$pid" 2>/dev/null || true
     done
+    display_stop
     if [ -n "$own_prefix" ]; then
         wineserver -k >/dev/null 2>&1 || true
     fi
@@ -73,51 +79,50 @@ wineserver -w >/dev/null 2>&1 || true
 folder="$(find "$work" -mindepth 1 -maxdepth 1 -type d -name 'quillmark-*' | head -n 1)"
 [ -x "$folder/quillmark.exe" ] || fail "the zip holds no quillmark-*/quillmark.exe"
 
-# The first free display from :43 on, so that checks running side by side keep apart.
-display=43
-while [ -e "/tmp/.X$display-lock" ] || [ -e "/tmp/.X11-unix/X$display" ]; do
-    display=$((display + 1))
-done
-Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-pids+=($!)
-export DISPLAY=":$display"
-for _ in $(seq 100); do
-    [ -e "/tmp/.X11-unix/X$display" ] && break
-    sleep 0.1
-done
-[ -e "/tmp/.X11-unix/X$display" ] || fail "Xvfb did not start on $DISPLAY"
-# Without a window manager the focus is lost after every dialog.
-openbox >/dev/null 2>&1 &
-pids+=($!)
+display_start || fail "no X display"
 
 started=$(date +%s%N)
 (cd "$folder" && exec wine quillmark.exe) >"$work/program.log" 2>&1 &
 program=$!
 pids+=($program)
-window="$(find_window '^Quillmark 1\.0$' 60)" ||
+window="$(find_window '^(.* - )?Quillmark 1\.0\*?$' 60)" ||
     fail "no window 'Quillmark 1.0' within 60 s"
 echo "window after $(( ($(date +%s%N) - started) / 1000000 )) ms"
-xdotool windowactivate --sync "$window" 2>/dev/null
-sleep 0.5
+display_activate "$window" || fail "the window does not take the keyboard"
 
 # Enter on the selected list's button researches it; Down moves the selection to the next list.
+# The keys wait in the window's queue and are taken in order, however busy the machine.
 xdotool key --delay 200 Return Return Down Down Down Return
-sleep 0.5
+
+# The clipboard holds the name as long as xclip runs (-quiet: in the foreground, so its id is
+# known).
+printf 'Zoë' | xclip -quiet -selection clipboard -in >/dev/null 2>&1 &
+pids+=($!)
+end=$((SECONDS + 60))
+until [ "$(xclip -selection clipboard -out 2>/dev/null)" = 'Zoë' ]; do
+    [ $SECONDS -lt $end ] || fail "the clipboard does not hold the name"
+    sleep 0.05
+done
+
+xdotool key --delay 200 alt+f s
+name_box="$(find_window '^Name$' 60)" ||
+    fail "File > Save showed no name box"
+display_activate "$name_box" || fail "the name box does not take the keyboard"
+xdotool key ctrl+a ctrl+v Return
+saved_box="$(find_window '^Quillmark$' 60)" ||
+    fail "no message after saving"
+display_activate "$saved_box" || fail "the message does not take the keyboard"
+xdotool key Return
+gone_by=$((SECONDS + 60))
+while xdotool search --onlyvisible --name '^Quillmark$' >/dev/null 2>&1; do
+    [ $SECONDS -lt $gone_by ] || fail "the message after saving did not close"
+    sleep 0.1
+done
+# The research steps are all taken by now (the save came after them): the window shows them.
 if [ -n "$screenshot" ]; then
     import -window "$window" "$screenshot"
     echo "screenshot: $screenshot"
 fi
-
-xdotool key --delay 200 alt+f s
-name_box="$(find_window '^Name$' 20)" ||
-    fail "File > Save showed no name box"
-xdotool windowactivate --sync "$name_box" 2>/dev/null
-xdotool type --delay 100 'Zoë'
-xdotool key Return
-saved_box="$(find_window '^Quillmark$' 20)" ||
-    fail "no message after saving"
-xdotool windowactivate --sync "$saved_box" 2>/dev/null
-xdotool key Return
 
 plan="$folder/Zoë.txt"
 [ -f "$plan" ] || fail "no Zoë.txt beside the program: $(ls "$folder")"
@@ -133,14 +138,9 @@ fi
 echo "saved plan: $(wc -c <"$plan") bytes, Windows-1252 and CR LF as expected"
 
 # File > Exit: a plan of level 3 closes without a question.
-xdotool windowactivate --sync "$window" 2>/dev/null
+display_activate "$window" || fail "the window does not take the keyboard"
 xdotool key --delay 200 alt+f x
-for _ in $(seq 200); do
-    kill -0 "$program" 2>/dev/null || break
-    sleep 0.1
-done
-if kill -0 "$program" 2>/dev/null; then
-    fail "quillmark.exe did not end after File > Exit"
-fi
+timeout 60 tail -s 0.1 --pid="$program" -f /dev/null ||
+    fail "quillmark.exe did not end within 60 s of File > Exit"
 wait "$program" || fail "quillmark.exe ended with status $?: $(cat "$work/program.log")"
 echo "whole-program check passed in $(( ($(date +%s%N) - started) / 1000000 )) ms"

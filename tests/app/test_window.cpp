@@ -4,6 +4,7 @@
 
 #include <QMenu>
 #include <QMenuBar>
+#include <QWindow>
 
 using namespace quillmark;
 
@@ -17,7 +18,7 @@ const QString kNoGameClick = quillmark::test::platformPath(QStringLiteral("/Soun
 TEST_F(WindowTest, StartsWithAMagicianPlan)
 {
     open();
-    EXPECT_EQ(window->windowTitle(), "Quillmark 1.0");
+    EXPECT_EQ(window->windowHandle()->title(), "Quillmark 1.0");
     EXPECT_EQ(window->centralWidget()->size(), QSize(390, 304));
     EXPECT_EQ(window->minimumSize(), window->maximumSize()); // fixed size
     EXPECT_EQ(text("Profession"), "Magician");
