@@ -1,15 +1,18 @@
 #include "app/main_window.h"
 
 #include "app/dialogs.h"
+#include "app/parchment.h"
 #include "app/plan_picture.h"
 #include "app/plan_view.h"
 #include "app/reach_dialog.h"
 #include "app/steps_window.h"
 #include "io/cp1252.h"
+#include "io/forum_copy.h"
 #include "io/game_dir.h"
 #include "io/hear_spell.h"
 #include "io/launcher.h"
 #include "io/locations.h"
+#include "io/plan_code.h"
 #include "io/plan_file.h"
 #include "io/plan_reader.h"
 #include "io/printing.h"
@@ -26,8 +29,9 @@
 #include <QGuiApplication>
 #include <QLayout>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QScreen>
-#include <QTextDocumentFragment>
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -84,20 +88,19 @@ MainWindow::MainWindow(WindowSettings settings, QWidget *parent)
     : QMainWindow(parent)
     , m_save(this, settings.programDir)
     , m_reference(this, settings.programDir)
-    , m_clipboard(kMaxPlanBytes)
+    , m_clipboard(kMaxPlanBytes, kMaxPlanHtmlBytes)
 {
+    // Before there are controls: a change of the window's flags re-parents every child.
+    setWindowFlag(Qt::WindowMaximizeButtonHint, false);
     m_sound = settings.sound;
     if (!m_sound) {
         m_ownSound = std::make_unique<QtSoundPlayer>();
         m_sound = m_ownSound.get();
     }
 
-    // The window's fonts are the classic Windows ones; Liberation Sans has the same metrics.
-    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
-    QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
     // Menus and message boxes in the window's family too, at the desktop's size.
-    if (QFont font = QApplication::font(); font.family() != QLatin1String("Arial")) {
-        font.setFamily(QStringLiteral("Arial"));
+    if (QFont font = QApplication::font(); font.family() != parchment::fontFamily()) {
+        font.setFamily(parchment::fontFamily());
         QApplication::setFont(font);
     }
 
@@ -116,7 +119,6 @@ MainWindow::MainWindow(WindowSettings settings, QWidget *parent)
     connect(&m_document, &PlanDocument::changed, this, &MainWindow::documentChanged);
     buildMenus();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
-    setWindowFlag(Qt::WindowMaximizeButtonHint, false);
     formLoad();
 }
 
@@ -153,6 +155,11 @@ void MainWindow::buildMenus()
                                 openDefault(QLatin1String(address));
                             }});
 
+    auto forumCopyOf = [this](ForumMarkup markup) {
+        return [this, markup] {
+            QGuiApplication::clipboard()->setText(forumCopy(plan(), m_document.planName(), markup));
+        };
+    };
     auto menu = [](const char *name, const char *caption, std::vector<MenuItem> items) {
         MenuItem item{name, caption};
         item.submenu = std::move(items);
@@ -189,6 +196,18 @@ void MainWindow::buildMenus()
                  {"EditResearchList", "Research List", {}, run(&MainWindow::research)},
                  {"EditSep1", "-"},
                  {"EditCopyPlan", "&Copy Plan", Qt::CTRL | Qt::Key_C, run(&MainWindow::copyPlan)},
+                 {"EditCopyPlanCode",
+                  "Copy Plan Co&de",
+                  {},
+                  [this] { QGuiApplication::clipboard()->setText(planCode(plan())); }},
+                 menu("EditCopyForum", "Copy for &Forum",
+                      {
+                          {"EditCopyForumBBCode", "&BBCode", {}, forumCopyOf(ForumMarkup::BBCode)},
+                          {"EditCopyForumMarkdown",
+                           "&Markdown",
+                           {},
+                           forumCopyOf(ForumMarkup::Markdown)},
+                      }),
                  {"EditPastePlan", "&Paste Plan", Qt::CTRL | Qt::SHIFT | Qt::Key_V,
                   run(&MainWindow::pastePlan)},
              }),
@@ -479,6 +498,28 @@ void MainWindow::putInPlace(const PlanRead &read, const QString &path)
     }
     placePlan(read.plan, read.name,
               path.isEmpty() ? PlanDocument::Source::Text : PlanDocument::Source::File, path);
+    if (!read.note.isEmpty())
+        dialogs::information(this, read.note);
+}
+
+// The plan on the clipboard: in its text, or in its HTML where it holds no text.
+void MainWindow::readClipboardPlan(std::function<void(const PlanRead &)> then)
+{
+    m_clipboard.fetch(this, [then = std::move(then)](const ClipboardText &clip) {
+        switch (clip.kind) {
+        case ClipboardText::Kind::Text:
+        case ClipboardText::Kind::Nothing:
+            return then(readPlanFromClipboardText(clip.text));
+        case ClipboardText::Kind::Html:
+            return then(readPlanFromClipboardText({}, clip.text));
+        case ClipboardText::Kind::TooLarge:
+        case ClipboardText::Kind::NoAnswer:
+            break;
+        }
+        PlanRead refused;
+        refused.error = clipboardRefusal(clip.kind);
+        then(refused);
+    });
 }
 
 void MainWindow::openPlan()
@@ -489,27 +530,6 @@ void MainWindow::openPlan()
         this, QStringLiteral("Open"), plansFolder(), QStringLiteral("Plans (*.txt)"));
     if (path)
         putInPlace(readPlanFile(*path), *path);
-}
-
-void MainWindow::readClipboardPlan(std::function<void(const PlanRead &)> then)
-{
-    m_clipboard.fetch(this, [then = std::move(then)](const ClipboardText &clip) {
-        switch (clip.kind) {
-        case ClipboardText::Kind::Text:
-        case ClipboardText::Kind::Nothing:
-            return then(readPlanFromClipboardText(clip.text));
-        case ClipboardText::Kind::Html:
-            // A part of a web page with no plain text beside it: its text as the page shows it.
-            return then(readPlanFromClipboardText(
-                QTextDocumentFragment::fromHtml(clip.text).toPlainText()));
-        case ClipboardText::Kind::TooLarge:
-        case ClipboardText::Kind::NoAnswer:
-            break;
-        }
-        PlanRead refused;
-        refused.error = clipboardRefusal(clip.kind);
-        then(refused);
-    });
 }
 
 void MainWindow::pastePlan()
@@ -572,17 +592,47 @@ StepsWindow *MainWindow::showSteps()
 
 void MainWindow::placeBeside(QWidget *window) const
 {
-    // To the right of this window where the screen has room, else to its left, else as far
-    // right as the screen allows, so that as much of the plan as can be stays in sight.
+    // To the right of this window where the screen has room, else to its left; else narrowed to
+    // the wider of the two rooms where the window can be that narrow; else over this window's
+    // lists, clear of its spell box. Never larger than the screen, so that every button of it
+    // can be reached at any scale.
+    constexpr int kGap = 8;
     const QRect frame = frameGeometry();
-    const QRect screen = this->screen() ? this->screen()->availableGeometry() : QRect();
-    const int width = window->frameGeometry().width();
-    const int right = frame.right() + 8;
-    const int left = frame.left() - 8 - width;
+    const QScreen *where = screen();
+    if (!where) {
+        window->move(frame.right() + 1 + kGap, frame.top());
+        return;
+    }
+    const QRect screen = where->availableGeometry();
+    // The title bar and borders round a window; before it is first shown, this window's.
+    const QSize border = window->isVisible() ? window->frameGeometry().size() - window->size()
+                                             : frame.size() - size();
+    const QSize least = window->minimumSizeHint().expandedTo(window->minimumSize());
+    QSize wanted = window->size().boundedTo(screen.size() - border).expandedTo(least);
+    const int roomRight = screen.right() - frame.right() - kGap - border.width();
+    const int roomLeft = frame.left() - kGap - screen.left() - border.width();
+    const int right = frame.right() + 1 + kGap;
+    auto leftOf = [&](int width) { return frame.left() - kGap - border.width() - width; };
     int x = right;
-    if (screen.isValid() && right + width > screen.right() + 1)
-        x = left >= screen.left() ? left : std::max(screen.left(), screen.right() + 1 - width);
-    window->move(x, frame.top());
+    if (wanted.width() <= roomRight) {
+        x = right;
+    } else if (wanted.width() <= roomLeft) {
+        x = leftOf(wanted.width());
+    } else if (least.width() <= std::max(roomRight, roomLeft)) {
+        wanted.setWidth(std::max(roomRight, roomLeft));
+        x = roomRight >= roomLeft ? right : leftOf(wanted.width());
+    } else {
+        const int spellBox = m_view->mapToGlobal(m_view->shownSpellBox().topLeft()).x();
+        const int clear = spellBox - kGap - screen.left() - border.width();
+        wanted.setWidth(std::max(least.width(), std::min(wanted.width(), clear)));
+        x = screen.left();
+    }
+    const int y =
+        std::clamp(frame.top(), screen.top(),
+                   std::max(screen.top(), screen.bottom() + 1 - wanted.height() - border.height()));
+    if (wanted != window->size())
+        window->resize(wanted);
+    window->move(x, y);
 }
 
 void MainWindow::comparePlan()
@@ -613,10 +663,15 @@ void MainWindow::compareWith(const PlanRead &read, const QString &name)
         dialogs::information(this, read.error);
         return;
     }
+    if (!read.note.isEmpty())
+        dialogs::information(this, read.note);
     StepsWindow *steps = showSteps();
     steps->setComparison(read.plan, name);
-    // Two plans side by side take a wider window; it moves only if it now covers this one.
-    if (steps->frameGeometry().intersects(frameGeometry()))
+    // Two plans side by side take a wider window; it moves only if it now covers this one or
+    // runs off the screen.
+    const QScreen *where = screen();
+    if (steps->frameGeometry().intersects(frameGeometry()) ||
+        (where && !where->availableGeometry().contains(steps->frameGeometry())))
         placeBeside(steps);
 }
 

@@ -1,6 +1,7 @@
 #include "app/plan_view.h"
 
 #include "app/accessibility.h"
+#include "app/parchment.h"
 #include "app/pictures.h"
 #include "app/plain_label.h"
 #include "plan/steps.h"
@@ -16,6 +17,8 @@
 #include <QPainter>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 #include <algorithm>
 
 namespace quillmark {
@@ -36,13 +39,7 @@ const QString kInfoboxHelp = QStringLiteral(
     "casted");
 const QString kListHelp = QStringLiteral("Click there to select that spell list");
 
-QFont arial(qreal points, bool bold)
-{
-    QFont f(QStringLiteral("Arial"));
-    f.setPointSizeF(points);
-    f.setBold(bold);
-    return f;
-}
+QFont arial(qreal points, bool bold) { return parchment::font(points, bold); }
 
 void setForeground(QWidget *w, const QColor &c)
 {
@@ -77,6 +74,24 @@ void syncList(QListWidget *box, const std::vector<T> &drawn, const std::vector<T
     for (std::size_t i = same; i < now.size(); ++i)
         box->addItem(toText(now[i]));
 }
+
+// An option button of the form: 13 x 13 pixels, room for its indicator alone. Its caption
+// ("Option1", which names it for screen readers) would lie outside the button and be clipped, so
+// only the indicator is drawn and the caption is never laid out.
+class OptionButton : public QRadioButton {
+public:
+    using QRadioButton::QRadioButton;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QStylePainter painter(this);
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        option.rect = style()->subElementRect(QStyle::SE_RadioButtonIndicator, &option, this);
+        painter.drawPrimitive(QStyle::PE_IndicatorRadioButton, option);
+    }
+};
 
 } // namespace
 
@@ -186,7 +201,7 @@ void PlanView::buildControls()
     // its longer texts; the form is as tall as the background picture so that none is cut off.
     setFixedSize(390, 304);
     // Controls without a font of their own use the form's.
-    QFont formFont(QStringLiteral("MS Sans Serif"));
+    QFont formFont(parchment::formFontFamily());
     formFont.setPointSizeF(8.25);
     formFont.setBold(true);
     setFont(formFont);
@@ -221,7 +236,7 @@ void PlanView::buildControls()
         m_known[i] = label(qPrintable(QStringLiteral("Known%1").arg(n)), {152, y, 44, 17},
                            QStringLiteral("1"), arial(9.75, true), Qt::AlignHCenter | Qt::AlignTop);
 
-        auto *check = new QRadioButton(QStringLiteral("Option1"), this);
+        auto *check = new OptionButton(QStringLiteral("Option1"), this);
         check->setObjectName(QStringLiteral("ListCheck%1").arg(n));
         check->setGeometry(8, checkY[i], 13, 13);
         setBackground(check, i < 2 ? kBackground : kLightBackground);
@@ -354,6 +369,8 @@ void PlanView::shareBoxPicture()
 }
 
 void PlanView::setGameDirectory(const QString &directory) { m_msdir->setText(directory); }
+
+QRect PlanView::shownSpellBox() const { return QRect(kDisplayPos, m_box[0]->size()); }
 
 void PlanView::focusList(int slot) { m_check[slot - 1]->setFocus(); }
 

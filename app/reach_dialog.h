@@ -10,6 +10,7 @@
 class QCheckBox;
 class QLabel;
 class QPushButton;
+class QScrollArea;
 class QSpinBox;
 
 namespace quillmark {
@@ -47,6 +48,7 @@ private:
     ReachPlan m_reach;
     std::optional<PlanState> m_applied;
     std::map<SpellRef, QCheckBox *> m_boxes;
+    QScrollArea *m_lists = nullptr;
     std::vector<std::vector<QCheckBox *>> m_groups; // the tick boxes of each list, row 1 first
     QSpinBox *m_byLevel = nullptr;
     QLabel *m_verdict = nullptr;

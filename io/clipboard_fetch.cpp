@@ -29,7 +29,7 @@ ClipboardText result(ClipboardText::Kind kind, QString text = {})
 }
 
 // Qt's own clipboard: this program's own, or a platform whose clipboard answers at once.
-ClipboardText fromQt(qsizetype cap)
+ClipboardText fromQt(qsizetype textCap, qsizetype htmlCap)
 {
     const QMimeData *data = QGuiApplication::clipboard()->mimeData();
     if (!data)
@@ -38,6 +38,7 @@ ClipboardText fromQt(qsizetype cap)
     if (!text && !data->hasHtml())
         return result(ClipboardText::Kind::Nothing);
     const QString content = text ? data->text() : data->html();
+    const qsizetype cap = text ? textCap : htmlCap;
     // No character takes fewer bytes in UTF-8 than one UTF-16 unit.
     if (content.size() > cap || content.toUtf8().size() > cap)
         return result(ClipboardText::Kind::TooLarge);
@@ -238,7 +239,8 @@ private:
 
 } // namespace
 
-ClipboardText readX11Clipboard(const QByteArray &display, qsizetype cap, int patienceMs)
+ClipboardText readX11Clipboard(const QByteArray &display, qsizetype textCap, qsizetype htmlCap,
+                               int patienceMs)
 {
 #ifdef QUILLMARK_HAVE_XCB
     X11Conversation x(display, Clock::now() + std::chrono::milliseconds(patienceMs));
@@ -284,7 +286,8 @@ ClipboardText readX11Clipboard(const QByteArray &display, qsizetype cap, int pat
     for (const auto &w : wanted) {
         if (!offers(w.target))
             continue;
-        const X11Conversation::Reply reply = x.convert(clipboard, w.target, cap);
+        const X11Conversation::Reply reply =
+            x.convert(clipboard, w.target, w.kind == ClipboardText::Kind::Html ? htmlCap : textCap);
         switch (reply.got) {
         case Got::Value:
             return result(w.kind, w.decode(reply.bytes));
@@ -300,7 +303,7 @@ ClipboardText readX11Clipboard(const QByteArray &display, qsizetype cap, int pat
 #else
     Q_UNUSED(display);
     Q_UNUSED(patienceMs);
-    return fromQt(cap);
+    return fromQt(textCap, htmlCap);
 #endif
 }
 
@@ -319,8 +322,9 @@ struct ClipboardFetch::Pending {
     std::atomic<bool> running{false};
 };
 
-ClipboardFetch::ClipboardFetch(qsizetype cap)
-    : m_cap(cap)
+ClipboardFetch::ClipboardFetch(qsizetype textCap, qsizetype htmlCap)
+    : m_textCap(textCap)
+    , m_htmlCap(htmlCap)
     , m_pending(std::make_shared<Pending>())
 {
 }
@@ -344,15 +348,15 @@ bool ClipboardFetch::fetch(QObject *context, Done done)
     const bool x11 = false;
 #endif
     if (!x11 || clipboard->ownsClipboard()) {
-        done(fromQt(m_cap));
+        done(fromQt(m_textCap, m_htmlCap));
         return true;
     }
     if (m_pending->worker.joinable())
         m_pending->worker.join();
     m_pending->running = true;
-    const qsizetype cap = m_cap;
-    m_pending->worker = std::thread([pending = m_pending, context, cap, done = std::move(done)] {
-        const ClipboardText read = readX11Clipboard({}, cap, kClipboardPatienceMs);
+    m_pending->worker = std::thread([pending = m_pending, context, textCap = m_textCap,
+                                     htmlCap = m_htmlCap, done = std::move(done)] {
+        const ClipboardText read = readX11Clipboard({}, textCap, htmlCap, kClipboardPatienceMs);
         // Queued to the window's thread; the window waits for this thread before it goes, and
         // the event goes with it.
         QMetaObject::invokeMethod(

@@ -31,15 +31,16 @@ inline constexpr int kClipboardPatienceMs = 2000;
 // with the program that holds it, which may never answer: Qt's QClipboard waits up to 5 s for each
 // question (three of them for one text()) with the window frozen, and fetches a 100 MB clipboard
 // whole. Here the conversation runs on a connection and a thread of its own: the formats are asked
-// first, only the wanted one is fetched, at most `cap` bytes of it (a larger one is refused from
-// its announced size), and the whole read gives up after kClipboardPatienceMs. Elsewhere (this
+// first, only the wanted one is fetched, at most its cap of it (a larger one is refused from its
+// announced size), and the whole read gives up after kClipboardPatienceMs. Elsewhere (this
 // program's own clipboard, Windows, Wayland, the offscreen platform of the tests) QClipboard
 // answers at once, and the result comes at once too.
 class ClipboardFetch {
 public:
     using Done = std::function<void(const ClipboardText &)>;
 
-    explicit ClipboardFetch(qsizetype cap);
+    // At most `textCap` bytes of text, and `htmlCap` bytes of HTML.
+    ClipboardFetch(qsizetype textCap, qsizetype htmlCap);
     // Waits for a read still under way (at most kClipboardPatienceMs); its result is dropped.
     ~ClipboardFetch();
     ClipboardFetch(const ClipboardFetch &) = delete;
@@ -54,12 +55,14 @@ public:
 
 private:
     struct Pending;
-    qsizetype m_cap;
+    qsizetype m_textCap;
+    qsizetype m_htmlCap;
     std::shared_ptr<Pending> m_pending;
 };
 
 // The X11 conversation itself, on the calling thread: for the tests, and for the fetch's thread.
 // `display` is the X display's name (":0"); empty takes $DISPLAY.
-ClipboardText readX11Clipboard(const QByteArray &display, qsizetype cap, int patienceMs);
+ClipboardText readX11Clipboard(const QByteArray &display, qsizetype textCap, qsizetype htmlCap,
+                               int patienceMs);
 
 } // namespace quillmark

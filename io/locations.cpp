@@ -85,8 +85,9 @@ bool isInSystemFolder(const QString &programDir)
                (clean.compare(top, kCase) == 0 || clean.startsWith(top + QLatin1Char('/'), kCase));
     };
 #ifdef _WIN32
-    for (const KNOWNFOLDERID &id : {FOLDERID_ProgramFiles, FOLDERID_ProgramFilesX86,
-                                    FOLDERID_ProgramFilesX64, FOLDERID_Windows}) {
+    for (const KNOWNFOLDERID &id :
+         {FOLDERID_ProgramFiles, FOLDERID_ProgramFilesX86, FOLDERID_ProgramFilesX64,
+          FOLDERID_UserProgramFiles, FOLDERID_Windows}) {
         PWSTR found = nullptr;
         if (SHGetKnownFolderPath(id, 0, nullptr, &found) == S_OK &&
             within(QDir::fromNativeSeparators(QString::fromWCharArray(found)))) {

@@ -28,8 +28,8 @@ fi
 
 cmake -S fuzz -B "$build" -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DQUILLMARK_WERROR=ON >/dev/null
-# The settings file on disk, the sound paths, the wave check and the plan file's text.
-more_targets=(fuzz_settings_file fuzz_sound_path fuzz_wave_check fuzz_plan_text)
+# The settings file on disk, the sound paths, the wave check, the plan file's text and plan codes.
+more_targets=(fuzz_settings_file fuzz_sound_path fuzz_wave_check fuzz_plan_text fuzz_plan_code)
 cmake --build "$build" -j "$jobs" --target fuzz_ini_reader fuzz_plan_name fuzz_plan_reader
 cmake --build "$build" -j "$jobs" --target "${more_targets[@]}"
 

@@ -128,13 +128,15 @@ TEST_F(ClipboardOnX11, FormatsFirstAtMostTheCapAndAnEnd)
         SCOPED_TRACE(c.owner.join(QLatin1Char(' ')).toStdString());
         Owner owner(c.owner);
         ASSERT_TRUE(owner.ready());
-        const ClipboardText read = readX11Clipboard({}, kMaxPlanBytes, kClipboardPatienceMs);
+        const ClipboardText read =
+            readX11Clipboard({}, kMaxPlanBytes, kMaxPlanHtmlBytes, kClipboardPatienceMs);
         EXPECT_EQ(int(read.kind), int(c.kind));
         EXPECT_EQ(read.text, c.text);
     }
     // Nobody holds the clipboard once its owner has gone.
-    EXPECT_EQ(int(readX11Clipboard({}, kMaxPlanBytes, kClipboardPatienceMs).kind),
-              int(Kind::Nothing));
+    EXPECT_EQ(
+        int(readX11Clipboard({}, kMaxPlanBytes, kMaxPlanHtmlBytes, kClipboardPatienceMs).kind),
+        int(Kind::Nothing));
 }
 
 // Paste Plan and Compare With > The Clipboard return at once; the window goes on while the
