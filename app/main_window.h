@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/plan_document.h"
+#include "app/recent_plans.h"
 #include "app/reference_screens.h"
 #include "app/save_workflow.h"
 #include "io/clipboard_fetch.h"
@@ -12,6 +13,8 @@
 #include <memory>
 
 class QAction;
+class QMenu;
+class QSettings;
 
 namespace quillmark {
 
@@ -28,6 +31,8 @@ struct WindowSettings {
     QString programDir;
     // Plays every sound; nullptr gives the window a QtSoundPlayer of its own.
     SoundPlayer *sound = nullptr;
+    // Keeps File, Recent Plans between starts; nullptr keeps it for this run only.
+    QSettings *settings = nullptr;
 };
 
 // The one window of the program: the menus, the plan view and the dialogs around the plan
@@ -56,6 +61,9 @@ public:
 protected:
     // Any closing of the window asks first above level 7 when the plan holds unsaved changes.
     void closeEvent(QCloseEvent *event) override;
+    // A plan file or a plan's text dropped on the window opens as File, Open does.
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     void buildMenus();
@@ -106,6 +114,9 @@ private:
     // the clipboard has answered (at once, or a moment later from the event loop).
     void readClipboardPlan(std::function<void(const PlanRead &)> then);
     void rememberSave(const SaveWorkflow::Result &saved);
+    // File, Recent Plans: one item per file, the latest first.
+    void fillRecentMenu();
+    void openRecent(const QString &path);
 
     // ---- The whole plan: the steps window, comparison, the spell planner, the picture ----
     // The steps window, made on first use, on show beside this window.
@@ -129,6 +140,8 @@ private:
     std::unique_ptr<HearSpellPlayer> m_hear;
     PlanView *m_view = nullptr;
     QAction *m_redo = nullptr;
+    QMenu *m_recentMenu = nullptr;
+    RecentPlans m_recent;
     SaveWorkflow m_save;
     ReferenceScreens m_reference;
     StepsWindow *m_steps = nullptr;
