@@ -25,6 +25,8 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLayout>
@@ -32,6 +34,7 @@
 #include <QMimeData>
 #include <QSaveFile>
 #include <QScreen>
+#include <QUrl>
 #include <algorithm>
 #include <functional>
 #include <vector>
@@ -87,6 +90,7 @@ void fillMenu(QWidget *window, Menu *menu, const std::vector<MenuItem> &items)
 
 MainWindow::MainWindow(WindowSettings settings, QWidget *parent)
     : QMainWindow(parent)
+    , m_recent(settings.settings)
     , m_save(this, settings.programDir)
     , m_reference(this, settings.programDir)
 {
@@ -119,6 +123,7 @@ MainWindow::MainWindow(WindowSettings settings, QWidget *parent)
     connect(&m_document, &PlanDocument::changed, this, &MainWindow::documentChanged);
     buildMenus();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
+    setAcceptDrops(true);
     formLoad();
 }
 
@@ -277,6 +282,46 @@ void MainWindow::buildMenus()
     fillMenu(this, menuBar(), menus);
     m_redo = action("EditRedo");
     m_redo->setEnabled(false);
+    // The recent plans, under Open.
+    auto *file = findChild<QMenu *>(QStringLiteral("File"));
+    m_recentMenu = new QMenu(QStringLiteral("&Recent Plans"), file);
+    m_recentMenu->setObjectName(QStringLiteral("FileRecent"));
+    m_recentMenu->menuAction()->setObjectName(QStringLiteral("FileRecent"));
+    file->insertMenu(action("FileSave"), m_recentMenu);
+    fillRecentMenu();
+}
+
+void MainWindow::fillRecentMenu()
+{
+    m_recentMenu->clear();
+    const QStringList &paths = m_recent.paths();
+    for (qsizetype i = 0; i < paths.size(); ++i) {
+        const QString path = paths[i];
+        // "&1 Ann.txt", with the whole path beside it where two files share a name.
+        QAction *a = m_recentMenu->addAction(
+            QStringLiteral("&%1 %2  (%3)")
+                .arg(i + 1)
+                .arg(QFileInfo(path).fileName(),
+                     QDir::toNativeSeparators(QFileInfo(path).absolutePath())));
+        a->setObjectName(QStringLiteral("FileRecent%1").arg(i + 1));
+        connect(a, &QAction::triggered, this, [this, path] { openRecent(path); });
+    }
+    m_recentMenu->menuAction()->setEnabled(!paths.isEmpty());
+}
+
+void MainWindow::openRecent(const QString &path)
+{
+    if (!QFileInfo::exists(path)) {
+        dialogs::information(this,
+                             QStringLiteral("The plan file %1 is no longer there. It is taken off "
+                                            "the list of recent plans.")
+                                 .arg(QDir::toNativeSeparators(path)));
+        m_recent.remove(path);
+        fillRecentMenu();
+        return;
+    }
+    if (readyToReplace())
+        putInPlace(readPlanFile(path), path);
 }
 
 QAction *MainWindow::action(const char *name) const
@@ -498,6 +543,10 @@ void MainWindow::putInPlace(const PlanRead &read, const QString &path)
     }
     placePlan(read.plan, read.name,
               path.isEmpty() ? PlanDocument::Source::Text : PlanDocument::Source::File, path);
+    if (!path.isEmpty()) {
+        m_recent.add(path);
+        fillRecentMenu();
+    }
     if (!read.note.isEmpty())
         dialogs::information(this, read.note);
 }
@@ -530,12 +579,53 @@ void MainWindow::pastePlan()
     putInPlace(read);
 }
 
+namespace {
+
+// The one local file a drag brings; empty when it brings none or several.
+QString droppedFile(const QMimeData *data)
+{
+    const QList<QUrl> urls = data->urls();
+    return urls.size() == 1 && urls.front().isLocalFile() ? urls.front().toLocalFile() : QString();
+}
+
+} // namespace
+
+void MainWindow::dragEnterEvent(QDragEnterEvent *event)
+{
+    const QMimeData *dragged = event->mimeData();
+    if (!droppedFile(dragged).isEmpty() || (!dragged->hasUrls() && dragged->hasText()))
+        event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent *event)
+{
+    const QMimeData *dragged = event->mimeData();
+    const QString path = droppedFile(dragged);
+    if (path.isEmpty() && (dragged->hasUrls() || !dragged->hasText()))
+        return;
+    event->acceptProposedAction();
+    if (!path.isEmpty()) {
+        // As File, Open with this file picked.
+        if (readyToReplace())
+            putInPlace(readPlanFile(path), path);
+        return;
+    }
+    // As Edit, Paste Plan with this text.
+    const PlanRead read = readPlanText(dragged->text().toUtf8(), QLatin1String(kDroppedTextSource));
+    if (read.ok() && !readyToReplace())
+        return;
+    putInPlace(read);
+}
+
 void MainWindow::openAtStartup(const QString &path) { putInPlace(readPlanFile(path), path); }
 
 void MainWindow::rememberSave(const SaveWorkflow::Result &saved)
 {
-    if (saved.outcome == SaveWorkflow::Outcome::Saved)
-        m_document.markSaved(saved.name, saved.path);
+    if (saved.outcome != SaveWorkflow::Outcome::Saved)
+        return;
+    m_document.markSaved(saved.name, saved.path);
+    m_recent.add(saved.path);
+    fillRecentMenu();
 }
 
 void MainWindow::savePlan() { rememberSave(m_save.save(plan(), m_document.proposedName())); }

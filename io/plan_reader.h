@@ -12,6 +12,8 @@ inline constexpr qsizetype kMaxPlanBytes = 64 * 1024;
 
 // How the clipboard is named in messages, where a file is named by its file name.
 inline constexpr const char *kClipboardSource = "The clipboard";
+// How a text dropped on the window is named in messages.
+inline constexpr const char *kDroppedTextSource = "The dropped text";
 
 // Reads the plan in the bytes of a file (findPlan says what may stand around it);
 // `sourceName` (the file name, "Ann.txt") begins every message.

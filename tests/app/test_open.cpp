@@ -124,8 +124,8 @@ TEST_F(OpenTest, MenusHoldOpenAfterNewAndPastePlanAfterCopyPlan)
             out << a->objectName();
         return out;
     };
-    EXPECT_EQ(names("File"), (QStringList{"FileNew", "FileOpen", "FileSave", "FilePrint",
-                                          "FileSavePicture", "FileSep1", "FileExit"}));
+    EXPECT_EQ(names("File"), (QStringList{"FileNew", "FileOpen", "FileRecent", "FileSave",
+                                          "FilePrint", "FileSavePicture", "FileSep1", "FileExit"}));
     EXPECT_EQ(names("Edit"),
               (QStringList{"EditUndo", "EditRedo", "EditResearchList", "EditSep1", "EditCopyPlan",
                            "EditCopyPlanCode", "EditCopyForum", "EditPastePlan"}));
