@@ -14,6 +14,8 @@ namespace {
 
 void describe(QCommandLineParser &parser)
 {
+    // "-x.txt" is one unknown option, not the five options x, ., t, x and t.
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.setApplicationDescription(
         QStringLiteral("Plans a Magestorm character's spell research, level by level."));
     parser.addHelpOption();

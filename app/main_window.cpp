@@ -32,7 +32,6 @@
 #include <QLayout>
 #include <QMenuBar>
 #include <QMimeData>
-#include <QSaveFile>
 #include <QScreen>
 #include <QUrl>
 #include <algorithm>
@@ -93,6 +92,7 @@ MainWindow::MainWindow(WindowSettings settings, QWidget *parent)
     , m_recent(settings.settings)
     , m_save(this, settings.programDir)
     , m_reference(this, settings.programDir)
+    , m_clipboard(kMaxPlanBytes, kMaxPlanHtmlBytes)
 {
     // Before there are controls: a change of the window's flags re-parents every child.
     setWindowFlag(Qt::WindowMaximizeButtonHint, false);
@@ -552,12 +552,23 @@ void MainWindow::putInPlace(const PlanRead &read, const QString &path)
 }
 
 // The plan on the clipboard: in its text, or in its HTML where it holds no text.
-static PlanRead clipboardPlan()
+void MainWindow::readClipboardPlan(std::function<void(const PlanRead &)> then)
 {
-    const QClipboard *clipboard = QGuiApplication::clipboard();
-    const QMimeData *data = clipboard->mimeData();
-    return readPlanFromClipboardText(clipboard->text(),
-                                     data && data->hasHtml() ? data->html() : QString());
+    m_clipboard.fetch(this, [then = std::move(then)](const ClipboardText &clip) {
+        switch (clip.kind) {
+        case ClipboardText::Kind::Text:
+        case ClipboardText::Kind::Nothing:
+            return then(readPlanFromClipboardText(clip.text));
+        case ClipboardText::Kind::Html:
+            return then(readPlanFromClipboardText({}, clip.text));
+        case ClipboardText::Kind::TooLarge:
+        case ClipboardText::Kind::NoAnswer:
+            break;
+        }
+        PlanRead refused;
+        refused.error = clipboardRefusal(clip.kind);
+        then(refused);
+    });
 }
 
 void MainWindow::openPlan()
@@ -572,11 +583,12 @@ void MainWindow::openPlan()
 
 void MainWindow::pastePlan()
 {
-    // What is not a plan is said at once: there is nothing to save the current plan for.
-    const PlanRead read = clipboardPlan();
-    if (read.ok() && !readyToReplace())
-        return;
-    putInPlace(read);
+    readClipboardPlan([this](const PlanRead &read) {
+        // What is not a plan is said at once: there is nothing to save the current plan for.
+        if (read.ok() && !readyToReplace())
+            return;
+        putInPlace(read);
+    });
 }
 
 namespace {
@@ -617,7 +629,8 @@ void MainWindow::dropEvent(QDropEvent *event)
     putInPlace(read);
 }
 
-void MainWindow::openAtStartup(const QString &path) { putInPlace(readPlanFile(path), path); }
+// Named in messages as typed: "/dev/zero", not "zero".
+void MainWindow::openAtStartup(const QString &path) { putInPlace(readPlanFile(path, path), path); }
 
 void MainWindow::rememberSave(const SaveWorkflow::Result &saved)
 {
@@ -721,19 +734,21 @@ void MainWindow::comparePlan()
         {QStringLiteral("A Plan &File..."), QStringLiteral("The &Clipboard")});
     if (!source)
         return;
-    PlanRead read;
-    QString name;
     if (*source == 0) {
         const std::optional<QString> path = dialogs::pickFileToOpen(
             this, QStringLiteral("Compare With"), plansFolder(), QStringLiteral("Plans (*.txt)"));
-        if (!path)
-            return;
-        read = readPlanFile(*path);
-        name = QFileInfo(*path).fileName();
-    } else {
-        read = clipboardPlan();
-        name = read.name.trimmed().isEmpty() ? QStringLiteral("Clipboard") : read.name.trimmed();
+        if (path)
+            compareWith(readPlanFile(*path), QFileInfo(*path).fileName());
+        return;
     }
+    readClipboardPlan([this](const PlanRead &read) {
+        compareWith(read, read.name.trimmed().isEmpty() ? QStringLiteral("Clipboard")
+                                                        : read.name.trimmed());
+    });
+}
+
+void MainWindow::compareWith(const PlanRead &read, const QString &name)
+{
     if (!read.ok()) {
         dialogs::information(this, read.error);
         return;
@@ -773,13 +788,12 @@ void MainWindow::savePicture()
         QStringLiteral("Pictures (*.png)"), QStringLiteral("png"));
     if (!path)
         return;
-    // All of the picture or nothing: a file of that name stays as it was when anything fails.
-    QSaveFile file(*path);
-    const bool saved =
-        file.open(QIODevice::WriteOnly) && picture().save(&file, "PNG") && file.commit();
-    if (!saved)
-        dialogs::information(this, QStringLiteral("The picture could not be saved as %1 (%2).")
-                                       .arg(QDir::toNativeSeparators(*path), file.errorString()));
+    // Written as a plan is: never through a link, all of it or nothing, and a failure told with
+    // the system's reason ("No space left on device").
+    if (const WriteResult written =
+            writeFileSafely(*path, pngBytes(picture()), Written::Picture, WriteMode::Replace);
+        !written.ok)
+        dialogs::information(this, written.message);
 }
 
 void MainWindow::showWholePlan()

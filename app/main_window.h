@@ -4,10 +4,12 @@
 #include "app/recent_plans.h"
 #include "app/reference_screens.h"
 #include "app/save_workflow.h"
+#include "io/clipboard_fetch.h"
 
 #include <QImage>
 #include <QMainWindow>
 #include <QString>
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -108,6 +110,9 @@ private:
     // Puts a plan that was read in place under its name, or says why the read failed. `path` is
     // the file it was read from (empty: text).
     void putInPlace(const PlanRead &read, const QString &path = {});
+    // Reads the plan on the clipboard without freezing the window, and hands it to `then` once
+    // the clipboard has answered (at once, or a moment later from the event loop).
+    void readClipboardPlan(std::function<void(const PlanRead &)> then);
     void rememberSave(const SaveWorkflow::Result &saved);
     // File, Recent Plans: one item per file, the latest first.
     void fillRecentMenu();
@@ -118,6 +123,8 @@ private:
     StepsWindow *showSteps();
     void placeBeside(QWidget *window) const;
     void comparePlan();
+    // Shows `read` beside this plan in the steps window, named `name`, or says why it failed.
+    void compareWith(const PlanRead &read, const QString &name);
     void reachSpells();
     void savePicture();
     // Draws a whole plan that came back (an edit, its undo or redo) as researching its steps by
@@ -138,6 +145,8 @@ private:
     SaveWorkflow m_save;
     ReferenceScreens m_reference;
     StepsWindow *m_steps = nullptr;
+    // Last, so that a clipboard read still under way ends before the rest of the window goes.
+    ClipboardFetch m_clipboard;
 };
 
 } // namespace quillmark
