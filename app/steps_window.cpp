@@ -105,10 +105,13 @@ public:
     }
 
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &,
-                          const QModelIndex &) const override
+                          const QModelIndex &index) const override
     {
         auto *combo = new QComboBox(parent);
         combo->setObjectName(QStringLiteral("StepList"));
+        const QString name = QStringLiteral("List of level %1").arg(index.row() + 1);
+        combo->setAccessibleName(name);
+        combo->view()->setAccessibleName(name);
         if (const ProfessionInfo *info = professionInfo(m_plan.profession))
             for (int slot = 1; slot <= info->listCount; ++slot)
                 combo->addItem(qs(listName(m_plan.profession, slot)), slot);
@@ -448,7 +451,10 @@ void StepsWindow::setPlan(const PlanState &plan)
 void StepsWindow::setComparison(const PlanState &other, const QString &otherName)
 {
     m_other = other;
-    m_otherName = otherName;
+    // A long name (a whole line of a forum post, say) would make the window as wide as the name:
+    // it is shown cut, and whole in the tooltips of where it is shown.
+    m_otherName = m_caption->fontMetrics().elidedText(otherName, Qt::ElideRight, 240);
+    m_otherWholeName = m_otherName == otherName ? QString() : otherName;
     refresh();
     // Two plans side by side need the room of two.
     if (width() < kComparingWidth)
@@ -459,6 +465,7 @@ void StepsWindow::clearComparison()
 {
     m_other.reset();
     m_otherName.clear();
+    m_otherWholeName.clear();
     refresh();
 }
 
@@ -510,6 +517,12 @@ void StepsWindow::refresh()
     m_stopComparing->setVisible(m_other.has_value());
     fillLevels(compared);
     fillSpells(compared);
+    m_caption->setToolTip(m_otherWholeName);
+    for (QTableWidget *table : {m_levels, m_spells})
+        for (int c = 0; c < table->columnCount(); ++c)
+            if (QTableWidgetItem *header = table->horizontalHeaderItem(c))
+                header->setToolTip(header->text().contains(m_otherName) ? m_otherWholeName
+                                                                        : QString());
     updateButtons();
 }
 
