@@ -2,13 +2,17 @@
 // the key goes in through the X server (XTest) and the clock stops at the last drawing into any
 // window of the display (X Damage) before the screen has been quiet for a while.
 //
-//   quillmark_action_timer [--presses N] [--quiet MS] TARGET [TARGET...]
+//   quillmark_action_timer [--rounds N] [--quiet MS] TARGET [TARGET...]
 //
-// A TARGET is DISPLAY,TITLE,KEY[,KEY...]: the window titled exactly TITLE on that X display gets
-// the keyboard focus once, then the keys in turn ("alt+Down", "ctrl+z", "F2", "Return"). With
-// several targets the presses take turns (one for each target, and round again), so that a busy
-// moment of the machine falls on all of them. Each display should be a private one without a
-// window manager, holding only the program measured.
+// A TARGET is DISPLAY,TITLE,KEY[,KEY...]: the window whose title ends with TITLE (a plan's name
+// and unsaved mark come before "Quillmark 1.0") on that X display gets
+// the keyboard focus at the start of each round, then the keys in turn ("alt+Down", "ctrl+z", "F2",
+// "Return"). A key written "~alt+p" is pressed without timing it (to open a menu before the key
+// that is measured), "~type:/tmp/plan.txt" types text the same way, and "~focus" gives the
+// window the focus again. With several targets the
+// rounds take turns (one for each target, and again), so that a busy moment of the machine falls
+// on all of them. Each display should be a private one without a window manager, holding only
+// the program measured.
 //
 // Prints, for each target, "TITLE: p50 <ms> p99 <ms> max <ms> (N presses, M without drawing)"
 // and then every figure; a press that draws nothing within two seconds counts as without
@@ -71,14 +75,43 @@ std::string windowTitle(Display *display, Window window)
     return title;
 }
 
-// A key with its modifiers, as keycodes.
+// A key with its modifiers, as keycodes; or text to type.
 struct Key {
     std::vector<KeyCode> modifiers;
     KeyCode code = 0;
+    bool timed = true;
+    bool refocus = false;   // "~focus": the keyboard focus back to the target's window
+    std::vector<Key> typed; // "~type:TEXT": one key for each character
 };
 
-bool parseKey(Display *display, const std::string &text, Key &key)
+bool parseKey(Display *display, std::string text, Key &key)
 {
+    if (!text.empty() && text[0] == '~') {
+        key.timed = false;
+        text.erase(0, 1);
+    }
+    if (text == "focus") {
+        key.refocus = true;
+        return true;
+    }
+    if (text.rfind("type:", 0) == 0) {
+        for (const char c : text.substr(5)) {
+            const char *names[] = {"slash", "period", "underscore", "minus", "space"};
+            const char chars[] = {'/', '.', '_', '-', ' '};
+            std::string name(1, c);
+            for (std::size_t i = 0; i < sizeof chars; ++i)
+                if (c == chars[i])
+                    name = names[i];
+            Key k;
+            if (c == '_' || (c >= 'A' && c <= 'Z'))
+                name = std::string(c == '_' ? "shift+minus" : "shift+") +
+                       (c == '_' ? std::string() : std::string(1, char(c - 'A' + 'a')));
+            if (!parseKey(display, name, k))
+                return false;
+            key.typed.push_back(k);
+        }
+        return true;
+    }
     const std::vector<std::string> parts = split(text, '+');
     for (std::size_t i = 0; i < parts.size(); ++i) {
         std::string name = parts[i];
@@ -105,6 +138,7 @@ bool parseKey(Display *display, const std::string &text, Key &key)
 struct Target {
     std::string title;
     Display *display = nullptr;
+    Window window = None;
     int damageEvent = 0;
     std::vector<Key> keys;
     std::vector<double> figures;
@@ -129,9 +163,12 @@ Window findWindow(Display *display, const std::string &title)
     Window root = DefaultRootWindow(display), parent = 0, *children = nullptr, found = None;
     unsigned int count = 0;
     if (XQueryTree(display, root, &root, &parent, &children, &count)) {
-        for (unsigned int i = 0; i < count && found == None; ++i)
-            if (windowTitle(display, children[i]) == title)
+        for (unsigned int i = 0; i < count && found == None; ++i) {
+            const std::string shown = windowTitle(display, children[i]);
+            if (shown.size() >= title.size() &&
+                shown.compare(shown.size() - title.size(), title.size(), title) == 0)
                 found = children[i];
+        }
         XFree(children);
     }
     return found;
@@ -164,19 +201,34 @@ double untilQuiet(Target &t, Clock::time_point start, double first, double quiet
     }
 }
 
+void send(Display *display, const Key &key)
+{
+    for (const Key &k : key.typed)
+        send(display, k);
+    if (key.code == 0)
+        return;
+    for (KeyCode m : key.modifiers)
+        XTestFakeKeyEvent(display, m, True, CurrentTime);
+    XTestFakeKeyEvent(display, key.code, True, CurrentTime);
+    XTestFakeKeyEvent(display, key.code, False, CurrentTime);
+    for (auto m = key.modifiers.rbegin(); m != key.modifiers.rend(); ++m)
+        XTestFakeKeyEvent(display, *m, False, CurrentTime);
+    XFlush(display);
+}
+
 // One press: the key goes in, and the clock runs until the screen has been quiet for `quiet` ms.
 void press(Target &t, const Key &key, double quiet)
 {
     untilQuiet(t, Clock::now(), quiet, quiet); // nothing earlier is counted
     const Clock::time_point start = Clock::now();
-    for (KeyCode m : key.modifiers)
-        XTestFakeKeyEvent(t.display, m, True, CurrentTime);
-    XTestFakeKeyEvent(t.display, key.code, True, CurrentTime);
-    XTestFakeKeyEvent(t.display, key.code, False, CurrentTime);
-    for (auto m = key.modifiers.rbegin(); m != key.modifiers.rend(); ++m)
-        XTestFakeKeyEvent(t.display, *m, False, CurrentTime);
-    XFlush(t.display);
+    if (key.refocus) {
+        XSetInputFocus(t.display, t.window, RevertToParent, CurrentTime);
+        XFlush(t.display);
+    }
+    send(t.display, key);
     const double last = untilQuiet(t, start, 2000, quiet);
+    if (!key.timed)
+        return;
     if (last < 0)
         ++t.withoutDrawing;
     else
@@ -200,7 +252,7 @@ int main(int argc, char **argv)
     double quiet = 150;
     int arg = 1;
     for (; arg + 1 < argc && argv[arg][0] == '-'; arg += 2) {
-        if (std::strcmp(argv[arg], "--presses") == 0)
+        if (std::strcmp(argv[arg], "--rounds") == 0)
             presses = std::atoi(argv[arg + 1]);
         else if (std::strcmp(argv[arg], "--quiet") == 0)
             quiet = std::atof(argv[arg + 1]);
@@ -208,8 +260,7 @@ int main(int argc, char **argv)
             break;
     }
     if (arg >= argc || presses <= 0) {
-        std::fprintf(stderr,
-                     "usage: %s [--presses N] [--quiet MS] DISPLAY,TITLE,KEY[,KEY...] ...\n",
+        std::fprintf(stderr, "usage: %s [--rounds N] [--quiet MS] DISPLAY,TITLE,KEY[,KEY...] ...\n",
                      argv[0]);
         return 2;
     }
@@ -246,13 +297,17 @@ int main(int argc, char **argv)
             return 2;
         }
         watchDrawing(t);
-        XSetInputFocus(t.display, window, RevertToParent, CurrentTime);
-        XSync(t.display, False);
+        t.window = window;
         targets.push_back(std::move(t));
     }
     for (int i = 0; i < presses; ++i)
-        for (Target &t : targets)
-            press(t, t.keys[std::size_t(i) % t.keys.size()], quiet);
+        for (Target &t : targets) {
+            // Each round starts in the window named, whichever window the last one ended in.
+            XSetInputFocus(t.display, t.window, RevertToParent, CurrentTime);
+            XSync(t.display, False);
+            for (const Key &key : t.keys)
+                press(t, key, quiet);
+        }
 
     for (const Target &t : targets)
         std::printf("%s: p50 %.1f p99 %.1f max %.1f (%zu presses, %d without drawing)\n",
