@@ -12,7 +12,7 @@
 # Needs: Xvfb, xdotool, /usr/bin/time (packages xvfb, xdotool, time); the first paint needs the
 # timer built with libxdamage-dev.
 # Targets: Quillmark's median peak memory at most 1.08 times, and its median time to the first
-# paint at most 1.25 times, the one-menu-one-label window's.
+# paint at most 1.15 times, the one-menu-one-label window's.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
@@ -133,7 +133,7 @@ report "one menu, one label" "$tmp/text.txt"
 paint_ratio=$(ratio 2 "$tmp/quillmark.txt" "$tmp/text.txt" | cut -d' ' -f1)
 memory_ratio=$(ratio 3 "$tmp/quillmark.txt" "$tmp/text.txt" | cut -d' ' -f1)
 awk -v p="$paint_ratio" -v m="$memory_ratio" 'BEGIN {
-    printf "  targets against one menu, one label: memory at most 1.08 (%s: %s), first paint at most 1.25 (%s: %s)\n", m, (m <= 1.08) ? "met" : "MISSED", p, (p > 0 && p <= 1.25) ? "met" : "MISSED"
+    printf "  targets against one menu, one label: memory at most 1.08 (%s: %s), first paint at most 1.15 (%s: %s)\n", m, (m <= 1.08) ? "met" : "MISSED", p, (p > 0 && p <= 1.15) ? "met" : "MISSED"
 }'
 echo "  all runs (ms to window, ms to first paint, kB):"
 echo "    empty:     $(tr '\n' ';' <"$tmp/empty.txt")"

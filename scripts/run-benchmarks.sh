@@ -11,11 +11,13 @@
 #   measure-hear-cpu.sh     processor use during a 12.6 s Hear Spell sequence
 #   measure-startup.sh      whole-process time to the window and to its first paint, and peak
 #                           memory, under Xvfb (skipped when Xvfb or xdotool is missing)
+#   measure-actions.sh      the player's actions at level 31, key press to settled pixels, under
+#                           Xvfb next to a yardstick (skipped like the start-up)
 # A missed target is reported, not treated as a failure: the figures depend on the machine.
 #
 # Usage: scripts/run-benchmarks.sh [BUILD_DIR]        (default: build)
 # Environment: BENCH_REPETITIONS (default 10), BENCH_MIN_TIME seconds per repetition (0.5),
-#              STARTUP_RUNS (21).
+#              STARTUP_RUNS (21), ACTION_ROUNDS (100).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
@@ -66,6 +68,14 @@ echo
 echo "== Whole-process start-up"
 if command -v Xvfb >/dev/null && command -v xdotool >/dev/null && [ -x "$build/bench/quillmark_window_timer" ]; then
     scripts/measure-startup.sh "$build" "${STARTUP_RUNS:-21}"
+    echo
+    echo "== Player's actions, key press to settled pixels"
+    if [ -x "$build/bench/quillmark_action_timer" ] ||
+        cmake --build "$build" --target quillmark_action_timer >/dev/null 2>&1; then
+        scripts/measure-actions.sh "$build" "${ACTION_ROUNDS:-100}"
+    else
+        echo "skipped: the timer needs libxtst-dev and libxdamage-dev"
+    fi
 else
     echo "skipped: needs Xvfb, xdotool and the X11 development files (install xvfb xdotool)"
 fi
