@@ -405,7 +405,6 @@ void MainWindow::formLoad()
     m_gameDir = lookUpGameDirectory().trimmed();
     m_clickSound = clickSoundFile(m_gameDir);
     m_view->setGameDirectory(m_gameDir);
-    m_view->createRows();
     newPlanOf(Profession::Magician);
 
     m_hear = std::make_unique<HearSpellPlayer>(
