@@ -126,7 +126,14 @@ MainWindow::MainWindow(WindowSettings settings, QWidget *parent)
     // The plan is kept once the change that set off the timer has been handled whole.
     m_keepTimer.setSingleShot(true);
     m_keepTimer.setInterval(0);
-    connect(&m_keepTimer, &QTimer::timeout, this, [this] { m_recovery.keep(m_document.record()); });
+    connect(&m_keepTimer, &QTimer::timeout, this, [this] {
+        // A plan with nothing to lose (a new plan, untouched) is not worth offering back.
+        if (!m_document.modified() && m_document.nextUndo() == PlanDocument::Next::Nothing &&
+            !m_document.canRedo())
+            m_recovery.clear();
+        else
+            m_recovery.keep(m_document.record());
+    });
     buildMenus();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     setAcceptDrops(true);
