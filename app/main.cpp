@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QSettings>
+#include <QStandardPaths>
 #include <cstdio>
 #include <cstring>
 
@@ -87,9 +88,12 @@ int main(int argc, char *argv[])
     // The player's own settings: the registry on Windows, ~/.config/Quillmark on Linux.
     QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Quillmark"),
                        QStringLiteral("Quillmark"));
-    quillmark::MainWindow window({QCoreApplication::applicationDirPath(), nullptr, &settings});
+    quillmark::MainWindow window(
+        {QCoreApplication::applicationDirPath(), nullptr, &settings,
+         QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)});
     window.move(117, 139);
     window.show();
+    window.offerRecovery();
     if (!files.isEmpty())
         window.openAtStartup(files.constFirst());
     return app.exec();

@@ -33,6 +33,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QScreen>
+#include <QTimer>
 #include <QUrl>
 #include <algorithm>
 #include <functional>
@@ -92,6 +93,7 @@ MainWindow::MainWindow(WindowSettings settings, QWidget *parent)
     , m_recent(settings.settings)
     , m_save(this, settings.programDir)
     , m_reference(this, settings.programDir)
+    , m_recovery(settings.dataFolder)
     , m_clipboard(kMaxPlanBytes, kMaxPlanHtmlBytes)
 {
     // Before there are controls: a change of the window's flags re-parents every child.
@@ -121,6 +123,10 @@ MainWindow::MainWindow(WindowSettings settings, QWidget *parent)
     connect(m_view, &PlanView::researchClicked, this, &MainWindow::research);
     connect(m_view, &PlanView::experienceOpened, this, &MainWindow::playClick);
     connect(&m_document, &PlanDocument::changed, this, &MainWindow::documentChanged);
+    // The plan is kept once the change that set off the timer has been handled whole.
+    m_keepTimer.setSingleShot(true);
+    m_keepTimer.setInterval(0);
+    connect(&m_keepTimer, &QTimer::timeout, this, [this] { m_recovery.keep(m_document.record()); });
     buildMenus();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     setAcceptDrops(true);
@@ -346,6 +352,8 @@ void MainWindow::documentChanged(PlanDocument::Changes what)
         showTitle();
     if (what & Change::History)
         m_redo->setEnabled(m_document.canRedo());
+    if (m_recovery.active())
+        m_keepTimer.start();
 }
 
 void MainWindow::showTitle()
@@ -368,13 +376,18 @@ void MainWindow::placePlan(const PlanState &plan, const QString &name, PlanDocum
                            const QString &path)
 {
     m_document.setPlan(plan, name, source, path);
+    showPlacedPlan();
+}
+
+void MainWindow::showPlacedPlan()
+{
     m_view->hideRowThirteen();
-    if (spellList(plan.profession, plan.selected)) {
-        m_view->focusList(plan.selected);
-        m_view->showList(plan.profession, plan.selected);
+    if (spellList(plan().profession, plan().selected)) {
+        m_view->focusList(plan().selected);
+        m_view->showList(plan().profession, plan().selected);
     }
     m_view->resetExperience(newPlanExperience());
-    if (plan.level > 0)
+    if (plan().level > 0)
         showLevelExperience();
     // Research by hand from a new plan would have left the box on this line at every level, so
     // redo after an undo brings it back there.
@@ -660,7 +673,31 @@ void MainWindow::closeEvent(QCloseEvent *event)
     }
     if (m_hear)
         m_hear->abort();
+    // A normal exit, saved or not, leaves nothing to bring back.
+    m_keepTimer.stop();
+    m_recovery.clear();
     event->accept();
+}
+
+void MainWindow::offerRecovery()
+{
+    const std::optional<QByteArray> left = m_recovery.left();
+    if (!left)
+        return;
+    PlanDocument found;
+    if (found.restore(*left) &&
+        dialogs::question(this,
+                          QStringLiteral("Quillmark did not close normally. Bring back the plan "
+                                         "%1 at level %2?")
+                              .arg(found.planName())
+                              .arg(found.plan().level),
+                          false) == dialogs::Answer::Yes) {
+        m_document.restore(*left);
+        showPlacedPlan();
+        return;
+    }
+    // Offered once: what was left goes, and the Magician plan of start-up stays.
+    m_recovery.clear();
 }
 
 // ---------------------------------------------------------------------------------------------

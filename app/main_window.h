@@ -2,6 +2,7 @@
 
 #include "app/plan_document.h"
 #include "app/recent_plans.h"
+#include "app/recovery.h"
 #include "app/reference_screens.h"
 #include "app/save_workflow.h"
 #include "io/clipboard_fetch.h"
@@ -9,6 +10,7 @@
 #include <QImage>
 #include <QMainWindow>
 #include <QString>
+#include <QTimer>
 #include <functional>
 #include <memory>
 
@@ -33,6 +35,9 @@ struct WindowSettings {
     SoundPlayer *sound = nullptr;
     // Keeps File, Recent Plans between starts; nullptr keeps it for this run only.
     QSettings *settings = nullptr;
+    // The application-data folder, where the plan is kept after every change so that a start
+    // after a crash can bring it back; empty keeps nothing.
+    QString dataFolder = {};
 };
 
 // The one window of the program: the menus, the plan view and the dialogs around the plan
@@ -56,6 +61,9 @@ public:
     // The plan file named on the command line, opened once the window has started its Magician
     // plan: its plan takes the Magician plan's place, or its message says why it does not.
     void openAtStartup(const QString &path);
+    // At start-up, after a program that did not close normally: offers to bring back the plan it
+    // left, once.
+    void offerRecovery();
     QString gameDirectory() const { return m_gameDir; }
 
 protected:
@@ -75,6 +83,9 @@ private:
     // Puts a whole plan in place in the document and shows it as setPlan does.
     void placePlan(const PlanState &plan, const QString &name, PlanDocument::Source source,
                    const QString &path = {});
+    // Shows the document's plan as a plan put in place: its selected list's box, the experience
+    // box at its level.
+    void showPlacedPlan();
 
     // Start-up: the experience box's first lines, the rows of the spell boxes, a Magician plan.
     void formLoad();
@@ -145,6 +156,8 @@ private:
     SaveWorkflow m_save;
     ReferenceScreens m_reference;
     StepsWindow *m_steps = nullptr;
+    Recovery m_recovery;
+    QTimer m_keepTimer;
     // Last, so that a clipboard read still under way ends before the rest of the window goes.
     ClipboardFetch m_clipboard;
 };

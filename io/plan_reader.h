@@ -24,6 +24,8 @@ inline constexpr const char *kDroppedTextSource = "The dropped text";
 // above 127 and all of them form valid UTF-8; otherwise they are Windows-1252, which is how plans
 // are saved. (Windows-1252 text is valid UTF-8 only where every letter above 127 such as "Ã" is
 // followed by one to three bytes of 0x80 to 0xBF, mostly symbols: "Ã©". Names are not written so.)
+// A web page saved as it stands (its text begins with a tag and closes one) reads as the text the
+// page shows, as the clipboard's HTML does.
 PlanRead readPlanText(QByteArrayView bytes, const QString &sourceName);
 
 // Reads the plan file at `path`, named in messages by `shownName` (the path as the player typed
