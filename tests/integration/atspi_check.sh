@@ -35,6 +35,8 @@ trap cleanup EXIT
 display_start
 
 export XDG_RUNTIME_DIR=$runtime QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+# Settings and the plan kept for a start after a crash stay out of the player's own folders.
+export XDG_CONFIG_HOME=$runtime/config XDG_DATA_HOME=$runtime/data
 # The accessibility bus is started on demand; the program looks for it once, when it starts.
 dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress \
     >/dev/null
