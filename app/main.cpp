@@ -59,7 +59,8 @@ int main(int argc, char *argv[])
 {
     QCoreApplication::setApplicationName(QStringLiteral("Quillmark"));
     QCoreApplication::setApplicationVersion(QStringLiteral(QUILLMARK_VERSION));
-    QGuiApplication::setDesktopFileName(QStringLiteral("quillmark"));
+    // The desktop entry's name, the AppStream id (dist/linux/): Wayland shows the entry's icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.example.quillmark"));
 
     // Help and the version are printed without a window, so without a display: a plain core
     // application parses them, prints and ends the program.

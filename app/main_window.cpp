@@ -126,7 +126,13 @@ MainWindow::MainWindow(WindowSettings settings, QWidget *parent)
     // The plan is kept once the change that set off the timer has been handled whole.
     m_keepTimer.setSingleShot(true);
     m_keepTimer.setInterval(0);
-    connect(&m_keepTimer, &QTimer::timeout, this, [this] { m_recovery.keep(m_document.record()); });
+    connect(&m_keepTimer, &QTimer::timeout, this, [this] {
+        // A plan with nothing to lose (a new plan, untouched) is not worth offering back.
+        if (!m_document.holdsWork())
+            m_recovery.clear();
+        else
+            m_recovery.keep(m_document.record());
+    });
     buildMenus();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     setAcceptDrops(true);
@@ -405,7 +411,6 @@ void MainWindow::formLoad()
     m_gameDir = lookUpGameDirectory().trimmed();
     m_clickSound = clickSoundFile(m_gameDir);
     m_view->setGameDirectory(m_gameDir);
-    m_view->createRows();
     newPlanOf(Profession::Magician);
 
     m_hear = std::make_unique<HearSpellPlayer>(
@@ -685,7 +690,7 @@ void MainWindow::offerRecovery()
     if (!left)
         return;
     PlanDocument found;
-    if (found.restore(*left) &&
+    if (found.restore(*left) && found.holdsWork() &&
         dialogs::question(this,
                           QStringLiteral("Quillmark did not close normally. Bring back the plan "
                                          "%1 at level %2?")

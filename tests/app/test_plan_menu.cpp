@@ -452,9 +452,13 @@ TEST_F(PlanMenuTest, SavePictureWritesAPngAndCopyPicturePutsItOnTheClipboard)
     EXPECT_TRUE(dialogs.shown()[1].text.startsWith("The picture could not be saved as " +
                                                    QDir::toNativeSeparators(nowhere) + " ("));
     EXPECT_FALSE(QFile::exists(nowhere));
+}
 
-    // As File > Save, never through a link, to a file elsewhere or to nothing: the place it
-    // leads to is left as it was.
+// As File > Save, Save Picture never writes through a link, to a file elsewhere or to nothing:
+// the place it leads to is left as it was.
+TEST_F(PlanMenuTest, SavePictureNeverWritesThroughALink)
+{
+    open();
     QTemporaryDir outside;
     const QString target = outside.filePath(QStringLiteral("elsewhere.png"));
     for (const bool dangling : {false, true}) {

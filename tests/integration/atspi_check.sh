@@ -37,10 +37,12 @@ runtime=$(mktemp -d)
 trap cleanup EXIT
 display_start
 
-# A home of its own: nothing the player's own runs left (a plan to recover, say) comes in.
+# A home of its own: settings and the plan kept for a start after a crash stay out of the
+# player's own folders, and nothing an earlier run left comes in.
 mkdir -p "$runtime/home"
 export HOME=$runtime/home XDG_RUNTIME_DIR=$runtime QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
-unset XDG_CONFIG_HOME XDG_DATA_HOME XDG_STATE_HOME XDG_CACHE_HOME
+export XDG_CONFIG_HOME=$runtime/config XDG_DATA_HOME=$runtime/data
+unset XDG_STATE_HOME XDG_CACHE_HOME
 # The accessibility bus is started on demand; the program looks for it once, when it starts.
 dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress \
     >/dev/null
