@@ -128,8 +128,7 @@ MainWindow::MainWindow(WindowSettings settings, QWidget *parent)
     m_keepTimer.setInterval(0);
     connect(&m_keepTimer, &QTimer::timeout, this, [this] {
         // A plan with nothing to lose (a new plan, untouched) is not worth offering back.
-        if (!m_document.modified() && m_document.nextUndo() == PlanDocument::Next::Nothing &&
-            !m_document.canRedo())
+        if (!m_document.holdsWork())
             m_recovery.clear();
         else
             m_recovery.keep(m_document.record());
@@ -691,7 +690,7 @@ void MainWindow::offerRecovery()
     if (!left)
         return;
     PlanDocument found;
-    if (found.restore(*left) &&
+    if (found.restore(*left) && found.holdsWork() &&
         dialogs::question(this,
                           QStringLiteral("Quillmark did not close normally. Bring back the plan "
                                          "%1 at level %2?")
