@@ -3,6 +3,7 @@
 #include "app/dialogs.h"
 #include "app/parchment.h"
 #include "app/step_texts.h"
+#include "io/utf8.h"
 #include "plan/steps.h"
 
 #include <QCheckBox>
@@ -19,8 +20,6 @@
 
 namespace quillmark {
 namespace {
-
-QString qs(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 
 // The game's texts separate lines with carriage returns.
 QString lines(const std::string &text)

@@ -1,6 +1,7 @@
 #include "io/plan_reader.h"
 
 #include "io/cp1252.h"
+#include "io/utf8.h"
 #include "plan/replay.h"
 
 #include <QFile>
@@ -13,8 +14,6 @@
 
 namespace quillmark {
 namespace {
-
-QString qs(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 
 // Blanks: what a text editor or a web page puts between words. A forum page turns a run of blanks
 // into no-break spaces so that they are not collapsed.
