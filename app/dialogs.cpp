@@ -13,6 +13,7 @@
 #include <QScreen>
 #include <algorithm>
 #include <deque>
+#include <memory>
 
 namespace quillmark::dialogs {
 namespace {
@@ -184,19 +185,42 @@ std::optional<QString> pickedFile(QWidget *parent, QFileDialog::AcceptMode mode,
             return nextQueued(s.pickedFiles);
     }
     const bool save = mode == QFileDialog::AcceptSave;
-    // A file to save is proposed in its folder, its name ready to be typed over.
-    QFileDialog dialog(parent, caption, save ? QFileInfo(start).absolutePath() : start, filter);
-    // The platform's own dialog (on Windows with Desktop, Documents and Downloads); under the
-    // tests' seam Qt's own, which a test can drive.
-    dialog.setOption(QFileDialog::DontUseNativeDialog, seam().enabled);
-    dialog.setAcceptMode(mode);
-    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    dialog.setDefaultSuffix(suffix);
+    // A file dialog costs far more to make than to show again (its file system model, icons and
+    // completer), so a window keeps the one it made for reading and the one for writing, and
+    // makes it ready afresh each time. It is the platform's own dialog (on Windows with Desktop,
+    // Documents and Downloads); under the tests' seam Qt's own, which a test can drive.
+    const bool qtsOwn = seam().enabled;
+    QWidget *owner = parent ? parent->window() : nullptr;
+    const QString name = save ? QStringLiteral("SaveFileDialog") : QStringLiteral("OpenFileDialog");
+    std::unique_ptr<QFileDialog> unowned;
+    QFileDialog *dialog =
+        owner ? owner->findChild<QFileDialog *>(name, Qt::FindDirectChildrenOnly) : nullptr;
+    if (dialog && dialog->testOption(QFileDialog::DontUseNativeDialog) != qtsOwn) {
+        delete dialog; // the kind of dialog is chosen before it is first shown
+        dialog = nullptr;
+    }
+    if (!dialog) {
+        dialog = new QFileDialog(owner);
+        if (!owner)
+            unowned.reset(dialog);
+        dialog->setObjectName(name);
+        dialog->setOption(QFileDialog::DontUseNativeDialog, qtsOwn);
+        dialog->setAcceptMode(mode);
+        dialog->setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    }
+    dialog->setWindowTitle(caption);
+    dialog->setNameFilter(filter);
+    dialog->setDefaultSuffix(suffix);
+    // A file to save is proposed in its folder, its name ready to be typed over; a file to open
+    // starts with an empty name, whatever was picked the last time.
+    dialog->setDirectory(save ? QFileInfo(start).absolutePath() : start);
+    if (auto *typed = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+        typed->clear();
     if (save)
-        dialog.selectFile(QFileInfo(start).fileName());
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        dialog->selectFile(QFileInfo(start).fileName());
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
         return std::nullopt;
-    return dialog.selectedFiles().front();
+    return dialog->selectedFiles().front();
 }
 
 } // namespace

@@ -5,6 +5,10 @@
 #include <cstdio>
 #include <cstring>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace {
 
 void describe(QCommandLineParser &parser)
@@ -28,6 +32,23 @@ bool asksForText(int argc, char *argv[])
     return false;
 }
 
+#ifdef _WIN32
+// A program built for the window has no console of its own. Started from one (Command Prompt,
+// PowerShell) with its output not redirected, it writes help and the version into that console;
+// Qt shows them in a message box only when there is none. Redirected output is left as it is.
+void useStartingConsole()
+{
+    const HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+    if (out != nullptr && out != INVALID_HANDLE_VALUE &&
+        (GetFileType(out) == FILE_TYPE_DISK || GetFileType(out) == FILE_TYPE_PIPE))
+        return;
+    if (!AttachConsole(ATTACH_PARENT_PROCESS))
+        return;
+    if (!std::freopen("CONOUT$", "w", stdout) || !std::freopen("CONOUT$", "w", stderr))
+        FreeConsole();
+}
+#endif
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -39,6 +60,9 @@ int main(int argc, char *argv[])
     // Help and the version are printed without a window, so without a display: a plain core
     // application parses them, prints and ends the program.
     if (asksForText(argc, argv)) {
+#ifdef _WIN32
+        useStartingConsole();
+#endif
         QCoreApplication app(argc, argv);
         QCommandLineParser parser;
         describe(parser);

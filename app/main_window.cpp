@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include "app/dialogs.h"
+#include "app/parchment.h"
 #include "app/plan_picture.h"
 #include "app/plan_view.h"
 #include "app/reach_dialog.h"
@@ -28,8 +29,9 @@
 #include <QMenuBar>
 #include <QSaveFile>
 #include <QScreen>
-#include <array>
-#include <utility>
+#include <algorithm>
+#include <functional>
+#include <vector>
 
 namespace quillmark {
 namespace {
@@ -41,6 +43,43 @@ QStringList newPlanExperience()
             QStringLiteral("Exp for level 2: 500")};
 }
 
+// One row of the menu table: an item, a separator ("-") or a submenu. An item without a command
+// is shown disabled.
+struct MenuItem {
+    const char *name;
+    const char *caption;
+    QKeySequence shortcut = {};
+    std::function<void()> command = {};
+    std::vector<MenuItem> submenu = {};
+    QKeySequence alternate = {}; // a second shortcut
+};
+
+template <typename Menu>
+void fillMenu(QWidget *window, Menu *menu, const std::vector<MenuItem> &items)
+{
+    for (const MenuItem &item : items) {
+        const QString name = QLatin1String(item.name);
+        if (!item.submenu.empty()) {
+            QMenu *sub = menu->addMenu(QString::fromLatin1(item.caption));
+            sub->setObjectName(name);
+            sub->menuAction()->setObjectName(name);
+            fillMenu(window, sub, item.submenu);
+            continue;
+        }
+        const bool separator = qstrcmp(item.caption, "-") == 0;
+        QAction *a =
+            separator ? menu->addSeparator() : menu->addAction(QString::fromLatin1(item.caption));
+        a->setObjectName(name);
+        if (item.alternate.isEmpty())
+            a->setShortcut(item.shortcut);
+        else
+            a->setShortcuts({item.shortcut, item.alternate});
+        a->setEnabled(separator || item.command);
+        if (item.command)
+            QObject::connect(a, &QAction::triggered, window, item.command);
+    }
+}
+
 } // namespace
 
 MainWindow::MainWindow(WindowSettings settings, QWidget *parent)
@@ -48,22 +87,21 @@ MainWindow::MainWindow(WindowSettings settings, QWidget *parent)
     , m_save(this, settings.programDir)
     , m_reference(this, settings.programDir)
 {
+    // Before there are controls: a change of the window's flags re-parents every child.
+    setWindowFlag(Qt::WindowMaximizeButtonHint, false);
     m_sound = settings.sound;
     if (!m_sound) {
         m_ownSound = std::make_unique<QtSoundPlayer>();
         m_sound = m_ownSound.get();
     }
 
-    // The window's fonts are the classic Windows ones; Liberation Sans has the same metrics.
-    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
-    QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
     // Menus and message boxes in the window's family too, at the desktop's size.
-    if (QFont font = QApplication::font(); font.family() != QLatin1String("Arial")) {
-        font.setFamily(QStringLiteral("Arial"));
+    if (QFont font = QApplication::font(); font.family() != parchment::fontFamily()) {
+        font.setFamily(parchment::fontFamily());
         QApplication::setFont(font);
     }
 
-    setWindowTitle(QStringLiteral("Quillmark 1.0"));
+    showTitle();
     QIcon icon;
     icon.addPixmap(QPixmap(QStringLiteral(":/icon16.png")));
     icon.addPixmap(QPixmap(QStringLiteral(":/icon32.png")));
@@ -71,11 +109,14 @@ MainWindow::MainWindow(WindowSettings settings, QWidget *parent)
 
     m_view = new PlanView(this);
     setCentralWidget(m_view);
-    connectView();
+    connect(m_view, &PlanView::listClicked, this, &MainWindow::chooseList);
+    connect(m_view, &PlanView::listChecked, this, &MainWindow::listChecked);
+    connect(m_view, &PlanView::researchClicked, this, &MainWindow::research);
+    connect(m_view, &PlanView::experienceOpened, this, &MainWindow::playClick);
+    connect(&m_document, &PlanDocument::changed, this, &MainWindow::documentChanged);
     buildMenus();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
-    setWindowFlag(Qt::WindowMaximizeButtonHint, false);
-    Form_Load();
+    formLoad();
 }
 
 MainWindow::~MainWindow()
@@ -85,200 +126,137 @@ MainWindow::~MainWindow()
         m_hear->abort();
 }
 
-void MainWindow::connectView()
-{
-    // The view reports slots by number; each reaches the handler of its own control.
-    static constexpr std::array<Handler, kSlots> listClicks{
-        &MainWindow::List1_Click, &MainWindow::List2_Click, &MainWindow::List3_Click,
-        &MainWindow::List4_Click, &MainWindow::List5_Click};
-    static constexpr std::array<Handler, kSlots> checkClicks{
-        &MainWindow::ListCheck1_Click, &MainWindow::ListCheck2_Click, &MainWindow::ListCheck3_Click,
-        &MainWindow::ListCheck4_Click, &MainWindow::ListCheck5_Click};
-    auto run = [this](const std::array<Handler, kSlots> &handlers, int slot) {
-        const Handler handler = handlers.at(std::size_t(slot - 1));
-        (this->*handler)();
-    };
-    connect(m_view, &PlanView::listClicked, this, [run](int slot) { run(listClicks, slot); });
-    connect(m_view, &PlanView::listChecked, this, [run](int slot) { run(checkClicks, slot); });
-    connect(m_view, &PlanView::researchClicked, this, &MainWindow::Research_MouseUp);
-    connect(m_view, &PlanView::experienceOpened, this, &MainWindow::Infobox_DropDown);
-}
-
 // ---------------------------------------------------------------------------------------------
 // Menus
 
 void MainWindow::buildMenus()
 {
-    struct Item {
-        const char *name;
-        const char *caption; // "-" for a separator, nullptr ends a submenu
-        QKeySequence shortcut;
-        bool enabled;
-        Handler handler;
-        const Item *submenu;
-        QKeySequence alternate = {}; // a second shortcut
+    auto run = [this](void (MainWindow::*handler)()) {
+        return [this, handler] { (this->*handler)(); };
     };
-    static const Item fileNew[] = {
-        {"FileNewMagician", "Magician", Qt::Key_F1, true, &MainWindow::FileNewMagician_Click,
-         nullptr},
-        {"FileNewCleric", "Cleric", Qt::Key_F2, true, &MainWindow::FileNewCleric_Click, nullptr},
-        {"FileNewMentalist", "Mentalist", Qt::Key_F3, true, &MainWindow::FileNewMentalist_Click,
-         nullptr},
-        {"FileNewArcanist", "Arcanist", Qt::Key_F4, true, &MainWindow::FileNewArcanist_Click,
-         nullptr},
-        {nullptr, nullptr, {}, false, nullptr, nullptr},
+    auto newPlan = [this](Profession profession) {
+        return [this, profession] { startPlan(profession); };
     };
-    static const Item file[] = {
-        {"FileNew", "&New", {}, true, nullptr, fileNew},
-        {"FileOpen", "&Open...", Qt::CTRL | Qt::Key_O, true, &MainWindow::FileOpen_Click, nullptr},
-        {"FileSave", "&Save", {}, true, &MainWindow::FileSave_Click, nullptr},
-        {"FilePrint", "&Print", {}, true, &MainWindow::FilePrint_Click, nullptr},
-        {"FileSavePicture",
-         "Save P&icture...",
-         {},
-         true,
-         &MainWindow::FileSavePicture_Click,
-         nullptr},
-        {"FileSep1", "-", {}, true, nullptr, nullptr},
-        {"FileExit", "E&xit", Qt::CTRL | Qt::Key_Q, true, &MainWindow::FileExit_Click, nullptr},
-        {nullptr, nullptr, {}, false, nullptr, nullptr},
+    auto screen = [this](void (ReferenceScreens::*screenOf)(const PlanState &) const) {
+        return [this, screenOf] { (m_reference.*screenOf)(plan()); };
     };
-    static const Item edit[] = {
-        {"EditUndo", "&Undo", Qt::CTRL | Qt::Key_Z, true, &MainWindow::EditUndo_Click, nullptr},
-        {"EditRedo", "&Redo", Qt::CTRL | Qt::Key_Y, false, &MainWindow::EditRedo_Click, nullptr,
-         Qt::CTRL | Qt::SHIFT | Qt::Key_Z},
-        {"EditResearchList",
-         "Research List",
-         {},
-         true,
-         &MainWindow::EditResearchList_Click,
-         nullptr},
-        {"EditSep1", "-", {}, true, nullptr, nullptr},
-        {"EditCopyPlan", "&Copy Plan", Qt::CTRL | Qt::Key_C, true, &MainWindow::EditCopyPlan_Click,
-         nullptr},
-        {"EditPastePlan", "&Paste Plan", Qt::CTRL | Qt::SHIFT | Qt::Key_V, true,
-         &MainWindow::EditPastePlan_Click, nullptr},
-        {nullptr, nullptr, {}, false, nullptr, nullptr},
+    auto text = [this](void (ReferenceScreens::*textOf)() const) {
+        return [this, textOf] { (m_reference.*textOf)(); };
     };
-    static const Item planMenu[] = {
-        {"PlanSteps", "&Steps...", Qt::CTRL | Qt::Key_T, true, &MainWindow::PlanSteps_Click,
-         nullptr},
-        {"PlanCompare", "&Compare With...", {}, true, &MainWindow::PlanCompare_Click, nullptr},
-        {"PlanReach", "&Reach Spells...", {}, true, &MainWindow::PlanReach_Click, nullptr},
-        {"PlanSep1", "-", {}, true, nullptr, nullptr},
-        {"PlanCopyPicture", "Copy &Picture", {}, true, &MainWindow::PlanCopyPicture_Click, nullptr},
-        {nullptr, nullptr, {}, false, nullptr, nullptr},
+    auto document = [this](const char *name) {
+        return [this, name] { m_reference.openDocument(QLatin1String(name)); };
     };
-    static const Item guides[] = {
-        {"GeneralClericGuide",
-         "General Guide to Clericing",
-         {},
-         true,
-         &MainWindow::GeneralClericGuide_Click,
-         nullptr},
-        {"GeneralMentGuide",
-         "General Guide to Mentalists",
-         {},
-         true,
-         &MainWindow::GeneralMentGuide_Click,
-         nullptr},
-        {"GeneralArcGuide",
-         "General Guide to Arcanists",
-         {},
-         true,
-         &MainWindow::GeneralArcGuide_Click,
-         nullptr},
-        {"GeneralGuideMage",
-         "General Guide to Magicians",
-         {},
-         true,
-         &MainWindow::GeneralGuideMage_Click,
-         nullptr},
-        {nullptr, nullptr, {}, false, nullptr, nullptr},
-    };
-    static const Item information[] = {
-        {"InfoProfession", "&Profession", Qt::CTRL | Qt::Key_P, true,
-         &MainWindow::InfoProfession_Click, nullptr},
-        {"infolist", "Spell &List", Qt::CTRL | Qt::Key_L, true, &MainWindow::infolist_Click,
-         nullptr},
-        {"InfoListen", "&Hear Spell", Qt::CTRL | Qt::Key_H, true, &MainWindow::InfoListen_Click,
-         nullptr},
-        {"Infostats", "&Stats", Qt::CTRL | Qt::Key_S, true, &MainWindow::Infostats_Click, nullptr},
-        {"rapid", "&Rapid", Qt::CTRL | Qt::Key_R, true, &MainWindow::rapid_Click, nullptr},
-        {"Infowalls", "&Walls and Ruins", Qt::CTRL | Qt::Key_W, true, &MainWindow::Infowalls_Click,
-         nullptr},
-        {"Infospell", "Info on &Spell", Qt::CTRL | Qt::Key_I, false, nullptr, nullptr},
-        {"Fileview", "&View Spell", Qt::CTRL | Qt::Key_V, false, nullptr, nullptr},
-        {"Infoguide", "&Guides", {}, true, nullptr, guides},
-        {nullptr, nullptr, {}, false, nullptr, nullptr},
-    };
-    static const Item webSites[] = {
-        {"SPweb", "Zidod Aziv", {}, true, &MainWindow::SPweb_Click, nullptr},
-        {"website1", webSites::website1.caption, {}, true, &MainWindow::website1_Click, nullptr},
-        {"msofical", "Magestorm:The Offical Site", {}, true, &MainWindow::msofical_Click, nullptr},
-        {"everything", "Everything Magestorm", {}, true, &MainWindow::everything_Click, nullptr},
-        {"Web3", "Gamestorm Login", {}, true, &MainWindow::Web3_Click, nullptr},
-        {nullptr, nullptr, {}, false, nullptr, nullptr},
-    };
-    static const Item help[] = {
-        {"HelpHow", "&How to use this program", {}, true, &MainWindow::HelpHow_Click, nullptr},
-        {"helphacks",
-         "What can i do about &hackers?",
-         {},
-         true,
-         &MainWindow::helphacks_Click,
-         nullptr},
-        {"HelpSuck",
-         "&Why do I suck at Magestorm?",
-         {},
-         true,
-         &MainWindow::HelpSuck_Click,
-         nullptr},
-        {"HelpLingo", "&Magestorm Lingo", {}, true, &MainWindow::HelpLingo_Click, nullptr},
-        {"helpsep", "-", {}, true, nullptr, nullptr},
-        {"HelpAbout", "&About", {}, true, &MainWindow::HelpAbout_Click, nullptr},
-        {"Notes", "&Note", {}, true, &MainWindow::Notes_Click, nullptr},
-        {"ms2", "Magestorm &2?", {}, true, &MainWindow::ms2_Click, nullptr},
-        {"nextver", "Next &Version", {}, true, &MainWindow::nextver_Click, nullptr},
-        {"helpweb", "We&b Sites", {}, true, nullptr, webSites},
-        {nullptr, nullptr, {}, false, nullptr, nullptr},
-    };
-    static const Item top[] = {
-        {"File", "&File", {}, true, nullptr, file},
-        {"Edit", "&Edit", {}, true, nullptr, edit},
-        {"Plan", "&Plan", {}, true, nullptr, planMenu},
-        {"Information", "&Information", {}, true, nullptr, information},
-        {"help", "&Help", {}, true, nullptr, help},
-        {nullptr, nullptr, {}, false, nullptr, nullptr},
-    };
+    std::vector<MenuItem> webSites;
+    for (const WebSite &site : kWebSites)
+        webSites.push_back({site.menuItem, site.caption, {}, [address = site.address] {
+                                openDefault(QLatin1String(address));
+                            }});
 
-    auto fill = [this](auto &self, auto *menu, const Item *items) -> void {
-        for (const Item *it = items; it->name; ++it) {
-            const QString name = QLatin1String(it->name);
-            if (it->submenu) {
-                QMenu *sub = menu->addMenu(QString::fromLatin1(it->caption));
-                sub->setObjectName(name);
-                sub->menuAction()->setObjectName(name);
-                self(self, sub, it->submenu);
-                continue;
-            }
-            QAction *a = qstrcmp(it->caption, "-") == 0
-                             ? menu->addSeparator()
-                             : menu->addAction(QString::fromLatin1(it->caption));
-            a->setObjectName(name);
-            if (it->alternate.isEmpty())
-                a->setShortcut(it->shortcut);
-            else
-                a->setShortcuts({it->shortcut, it->alternate});
-            a->setEnabled(it->enabled);
-            if (it->handler) {
-                Handler h = it->handler;
-                connect(a, &QAction::triggered, this, [this, h] { (this->*h)(); });
-            }
-        }
+    auto menu = [](const char *name, const char *caption, std::vector<MenuItem> items) {
+        MenuItem item{name, caption};
+        item.submenu = std::move(items);
+        return item;
     };
-    fill(fill, menuBar(), top);
+    const std::vector<MenuItem> menus{
+        menu(
+            "File", "&File",
+            {
+                menu("FileNew", "&New",
+                     {
+                         {"FileNewMagician", "Magician", Qt::Key_F1, newPlan(Profession::Magician)},
+                         {"FileNewCleric", "Cleric", Qt::Key_F2, newPlan(Profession::Cleric)},
+                         {"FileNewMentalist", "Mentalist", Qt::Key_F3,
+                          newPlan(Profession::Mentalist)},
+                         {"FileNewArcanist", "Arcanist", Qt::Key_F4, newPlan(Profession::Arcanist)},
+                     }),
+                {"FileOpen", "&Open...", Qt::CTRL | Qt::Key_O, run(&MainWindow::openPlan)},
+                {"FileSave", "&Save", {}, run(&MainWindow::savePlan)},
+                {"FilePrint", "&Print", {}, run(&MainWindow::printPlan)},
+                {"FileSavePicture", "Save P&icture...", {}, run(&MainWindow::savePicture)},
+                {"FileSep1", "-"},
+                {"FileExit", "E&xit", Qt::CTRL | Qt::Key_Q, [this] { close(); }},
+            }),
+        menu("Edit", "&Edit",
+             {
+                 {"EditUndo", "&Undo", Qt::CTRL | Qt::Key_Z, run(&MainWindow::undo)},
+                 {"EditRedo",
+                  "&Redo",
+                  Qt::CTRL | Qt::Key_Y,
+                  run(&MainWindow::redo),
+                  {},
+                  Qt::CTRL | Qt::SHIFT | Qt::Key_Z},
+                 {"EditResearchList", "Research List", {}, run(&MainWindow::research)},
+                 {"EditSep1", "-"},
+                 {"EditCopyPlan", "&Copy Plan", Qt::CTRL | Qt::Key_C, run(&MainWindow::copyPlan)},
+                 {"EditPastePlan", "&Paste Plan", Qt::CTRL | Qt::SHIFT | Qt::Key_V,
+                  run(&MainWindow::pastePlan)},
+             }),
+        menu("Plan", "&Plan",
+             {
+                 {"PlanSteps", "&Steps...", Qt::CTRL | Qt::Key_T, [this] { showSteps(); }},
+                 {"PlanCompare", "&Compare With...", {}, run(&MainWindow::comparePlan)},
+                 {"PlanReach", "&Reach Spells...", {}, run(&MainWindow::reachSpells)},
+                 {"PlanSep1", "-"},
+                 {"PlanCopyPicture",
+                  "Copy &Picture",
+                  {},
+                  [this] { QGuiApplication::clipboard()->setImage(picture()); }},
+             }),
+        menu("Information", "&Information",
+             {
+                 {"InfoProfession", "&Profession", Qt::CTRL | Qt::Key_P,
+                  screen(&ReferenceScreens::profession)},
+                 {"infolist", "Spell &List", Qt::CTRL | Qt::Key_L,
+                  screen(&ReferenceScreens::spellListAdvice)},
+                 {"InfoListen", "&Hear Spell", Qt::CTRL | Qt::Key_H,
+                  [this] { m_hear->hearSpell(plan()); }},
+                 {"Infostats", "&Stats", Qt::CTRL | Qt::Key_S, screen(&ReferenceScreens::stats)},
+                 {"rapid", "&Rapid", Qt::CTRL | Qt::Key_R, text(&ReferenceScreens::rapid)},
+                 {"Infowalls", "&Walls and Ruins", Qt::CTRL | Qt::Key_W,
+                  screen(&ReferenceScreens::wallsAndRuins)},
+                 {"Infospell", "Info on &Spell", Qt::CTRL | Qt::Key_I},
+                 {"Fileview", "&View Spell", Qt::CTRL | Qt::Key_V},
+                 menu("Infoguide", "&Guides",
+                      {
+                          {"GeneralClericGuide",
+                           "General Guide to Clericing",
+                           {},
+                           document("guidec.txt")},
+                          // The guides to the other three professions, opened as the Cleric's is.
+                          {"GeneralMentGuide",
+                           "General Guide to Mentalists",
+                           {},
+                           document("guidement.txt")},
+                          {"GeneralArcGuide",
+                           "General Guide to Arcanists",
+                           {},
+                           document("guidearc.txt")},
+                          {"GeneralGuideMage",
+                           "General Guide to Magicians",
+                           {},
+                           document("guidemage.txt")},
+                      }),
+             }),
+        menu("help", "&Help",
+             {
+                 {"HelpHow", "&How to use this program", {}, text(&ReferenceScreens::howToUse)},
+                 {"helphacks",
+                  "What can i do about &hackers?",
+                  {},
+                  text(&ReferenceScreens::hackers)},
+                 {"HelpSuck", "&Why do I suck at Magestorm?", {}, document("suck.txt")},
+                 {"HelpLingo", "&Magestorm Lingo", {}, text(&ReferenceScreens::lingo)},
+                 {"helpsep", "-"},
+                 {"HelpAbout", "&About", {}, text(&ReferenceScreens::about)},
+                 {"Notes", "&Note", {}, text(&ReferenceScreens::note)},
+                 {"ms2", "Magestorm &2?", {}, text(&ReferenceScreens::sequel)},
+                 {"nextver", "Next &Version", {}, text(&ReferenceScreens::nextVersion)},
+                 menu("helpweb", "We&b Sites", webSites),
+             }),
+    };
+    fillMenu(this, menuBar(), menus);
     m_redo = action("EditRedo");
+    m_redo->setEnabled(false);
 }
 
 QAction *MainWindow::action(const char *name) const
@@ -286,36 +264,62 @@ QAction *MainWindow::action(const char *name) const
     return findChild<QAction *>(QLatin1String(name));
 }
 
-void MainWindow::planUpdated()
+// ---------------------------------------------------------------------------------------------
+// The document
+
+void MainWindow::documentChanged(PlanDocument::Changes what)
 {
-    m_redo->setEnabled(m_history.canRedo());
-    emit planChanged();
+    using Change = PlanDocument::Change;
+    if (what & Change::Plan)
+        m_view->draw(plan());
+    if (what & Change::WholePlan) {
+        showWholePlan();
+        m_document.fillExperienceLines(m_view->experienceLine());
+        playClick();
+    }
+    if (what & (Change::Name | Change::Modified))
+        showTitle();
+    if (what & Change::History)
+        m_redo->setEnabled(m_document.canRedo());
+}
+
+void MainWindow::showTitle()
+{
+    // A plan with no name yet is the program's own title; the unsaved mark as the desktop shows
+    // it ("Ann* - Quillmark 1.0").
+    const QString name = m_document.name();
+    setWindowTitle(name.isEmpty() ? QStringLiteral("Quillmark 1.0[*]")
+                                  : name + QStringLiteral("[*] - Quillmark 1.0"));
+    setWindowFilePath(m_document.filePath());
+    setWindowModified(m_document.modified());
 }
 
 void MainWindow::setPlan(const PlanState &plan, const QString &name)
 {
-    m_history.reset(plan);
-    m_planName = name;
-    m_proposesOwnName = false;
+    placePlan(plan, name, PlanDocument::Source::Hand);
+}
+
+void MainWindow::placePlan(const PlanState &plan, const QString &name, PlanDocument::Source source,
+                           const QString &path)
+{
+    m_document.setPlan(plan, name, source, path);
     m_view->hideRowThirteen();
-    m_view->draw(this->plan());
     if (spellList(plan.profession, plan.selected)) {
         m_view->focusList(plan.selected);
-        displayList(plan.profession, plan.selected);
+        m_view->showList(plan.profession, plan.selected);
     }
     m_view->resetExperience(newPlanExperience());
     if (plan.level > 0)
-        Exp();
+        showLevelExperience();
     // Research by hand from a new plan would have left the box on this line at every level, so
     // redo after an undo brings it back there.
-    m_stepExpLine.assign(std::size_t(plan.level) + 1, m_view->experienceLine());
-    planUpdated();
+    m_document.fillExperienceLines(m_view->experienceLine());
 }
 
 // ---------------------------------------------------------------------------------------------
 // Start-up
 
-void MainWindow::Form_Load()
+void MainWindow::formLoad()
 {
     m_view->resetExperience({QStringLiteral("Exp"), QStringLiteral("Exp to level"),
                              QStringLiteral("Exp for next level")});
@@ -323,8 +327,8 @@ void MainWindow::Form_Load()
     m_gameDir = lookUpGameDirectory().trimmed();
     m_clickSound = clickSoundFile(m_gameDir);
     m_view->setGameDirectory(m_gameDir);
-    Setup();
-    NewMage();
+    m_view->createRows();
+    newPlanOf(Profession::Magician);
 
     m_hear = std::make_unique<HearSpellPlayer>(
         *m_sound,
@@ -341,10 +345,8 @@ void MainWindow::Form_Load()
         [this](const QString &text) { dialogs::information(this, text); }, m_gameDir);
 }
 
-void MainWindow::Setup() { m_view->createRows(); }
-
 // ---------------------------------------------------------------------------------------------
-// New plans
+// The plan by hand
 
 void MainWindow::startPlan(Profession profession)
 {
@@ -355,96 +357,24 @@ void MainWindow::startPlan(Profession profession)
 
 void MainWindow::newPlanOf(Profession profession)
 {
-    const bool selectionChanged = m_history.newPlan(profession);
-    m_stepExpLine.clear();
-    m_planName.clear();
-    m_proposesOwnName = false;
+    const bool selectionChanged = m_document.newPlan(profession);
     m_view->hideRowThirteen();
-    m_view->draw(plan());
-    displayList(profession, 1);
+    m_view->showList(profession, 1);
     if (selectionChanged) {
         // List 1's option button became selected: its own handling moves the focus there and
         // plays the selection sound.
         m_view->focusList(1);
         playClick();
     }
-    planUpdated();
 }
 
-void MainWindow::FileNewMagician_Click() { startPlan(Profession::Magician); }
-void MainWindow::FileNewCleric_Click() { startPlan(Profession::Cleric); }
-void MainWindow::FileNewMentalist_Click() { startPlan(Profession::Mentalist); }
-void MainWindow::FileNewArcanist_Click() { startPlan(Profession::Arcanist); }
-void MainWindow::NewMage() { newPlanOf(Profession::Magician); }
-void MainWindow::NewCleric() { newPlanOf(Profession::Cleric); }
-void MainWindow::NewMent() { newPlanOf(Profession::Mentalist); }
-void MainWindow::NewArc() { newPlanOf(Profession::Arcanist); }
-
-// ---------------------------------------------------------------------------------------------
-// Display operations
-
-void MainWindow::displayList(Profession profession, int slot)
-{
-    struct Operation {
-        Profession profession;
-        int slot;
-        Handler display;
-    };
-    static constexpr Operation operations[] = {
-        {Profession::Magician, 1, &MainWindow::Mage_Fire},
-        {Profession::Magician, 2, &MainWindow::Mage_Earth},
-        {Profession::Magician, 3, &MainWindow::Mage_Shields},
-        {Profession::Magician, 4, &MainWindow::Mage_Ice},
-        {Profession::Mentalist, 1, &MainWindow::Ment_Movement},
-        {Profession::Mentalist, 2, &MainWindow::Ment_Mindattack},
-        {Profession::Mentalist, 3, &MainWindow::Ment_DamageResist},
-        {Profession::Mentalist, 4, &MainWindow::Ment_Brilliance},
-        {Profession::Arcanist, 1, &MainWindow::Arc_Void},
-        {Profession::Arcanist, 2, &MainWindow::Arc_Mana},
-        {Profession::Arcanist, 3, &MainWindow::Arc_Signs},
-        {Profession::Arcanist, 4, &MainWindow::Arc_Protection},
-        {Profession::Cleric, 1, &MainWindow::Cleric_Lifegiving},
-        {Profession::Cleric, 2, &MainWindow::Cleric_Protections},
-        {Profession::Cleric, 3, &MainWindow::Cleric_Concussion},
-        {Profession::Cleric, 4, &MainWindow::Cleric_Wounding},
-        {Profession::Cleric, 5, &MainWindow::Cleric_Barrier},
-    };
-    for (const Operation &op : operations)
-        if (op.profession == profession && op.slot == slot) {
-            (this->*op.display)();
-            return;
-        }
-}
-
-void MainWindow::display(Profession profession, int slot) { m_view->showList(profession, slot); }
-
-void MainWindow::Mage_Fire() { display(Profession::Magician, 1); }
-void MainWindow::Mage_Earth() { display(Profession::Magician, 2); }
-void MainWindow::Mage_Shields() { display(Profession::Magician, 3); }
-void MainWindow::Mage_Ice() { display(Profession::Magician, 4); }
-void MainWindow::Cleric_Lifegiving() { display(Profession::Cleric, 1); }
-void MainWindow::Cleric_Protections() { display(Profession::Cleric, 2); }
-void MainWindow::Cleric_Concussion() { display(Profession::Cleric, 3); }
-void MainWindow::Cleric_Wounding() { display(Profession::Cleric, 4); }
-void MainWindow::Cleric_Barrier() { display(Profession::Cleric, 5); }
-void MainWindow::Ment_Movement() { display(Profession::Mentalist, 1); }
-void MainWindow::Ment_Mindattack() { display(Profession::Mentalist, 2); }
-void MainWindow::Ment_DamageResist() { display(Profession::Mentalist, 3); }
-void MainWindow::Ment_Brilliance() { display(Profession::Mentalist, 4); }
-void MainWindow::Arc_Void() { display(Profession::Arcanist, 1); }
-void MainWindow::Arc_Mana() { display(Profession::Arcanist, 2); }
-void MainWindow::Arc_Signs() { display(Profession::Arcanist, 3); }
-void MainWindow::Arc_Protection() { display(Profession::Arcanist, 4); }
-
-// ---------------------------------------------------------------------------------------------
-// List selection
-
+// The 17 display operations of the lists (Mage_Fire to Arc_Protection) are one: the view's
+// showList, which shows nothing where the profession has no such list.
 bool MainWindow::chooseList(int slot)
 {
     m_view->focusList(slot);
-    const bool changed = m_history.select(slot);
-    m_view->draw(plan());
-    displayList(plan().profession, slot);
+    const bool changed = m_document.select(slot);
+    m_view->showList(plan().profession, slot);
     // Setting the option button runs its handler, which plays the selection sound; choosing the
     // list that is already selected stays quiet.
     if (changed)
@@ -452,138 +382,69 @@ bool MainWindow::chooseList(int slot)
     return changed;
 }
 
-void MainWindow::List_Click(int slot)
-{
-    if (chooseList(slot))
-        planUpdated();
-}
-
-void MainWindow::ListCheck_Click(int slot)
+void MainWindow::listChecked(int slot)
 {
     if (plan().selected != slot)
-        List_Click(slot);
+        chooseList(slot);
 }
 
-void MainWindow::List1_Click() { List_Click(1); }
-void MainWindow::List2_Click() { List_Click(2); }
-void MainWindow::List3_Click() { List_Click(3); }
-void MainWindow::List4_Click() { List_Click(4); }
-void MainWindow::List5_Click() { List_Click(5); }
-void MainWindow::ListCheck1_Click() { ListCheck_Click(1); }
-void MainWindow::ListCheck2_Click() { ListCheck_Click(2); }
-void MainWindow::ListCheck3_Click() { ListCheck_Click(3); }
-void MainWindow::ListCheck4_Click() { ListCheck_Click(4); }
-void MainWindow::ListCheck5_Click() { ListCheck_Click(5); }
-
-// ---------------------------------------------------------------------------------------------
-// Research, undo and redo
-
-void MainWindow::Research_MouseUp()
+// The research of the four professions (Research_Mage to Research_Cleric) is one rule.
+void MainWindow::research()
 {
-    const int level = plan().level;
     playClick();
-    switch (plan().profession) {
-    case Profession::Magician:
-        Research_Mage();
-        break;
-    case Profession::Mentalist:
-        Research_Ment();
-        break;
-    case Profession::Arcanist:
-        Research_Arc();
-        break;
-    case Profession::Cleric:
-        Research_Cleric();
-        break;
-    case Profession::None:
-        break;
-    }
-    Exp();
-    if (plan().level > level) {
-        m_stepExpLine.resize(std::size_t(plan().level) + 1);
-        m_stepExpLine.back() = m_view->experienceLine();
-    }
-}
-
-void MainWindow::researchStep()
-{
-    const ResearchOutcome outcome = m_history.research();
-    m_view->draw(plan());
-    if (outcome == ResearchOutcome::Taken)
-        planUpdated();
+    const ResearchOutcome outcome = m_document.research();
     if (outcome == ResearchOutcome::MaxLevel)
         dialogs::information(this, QStringLiteral("You can't level any higher then 31!"));
+    showLevelExperience();
+    if (outcome == ResearchOutcome::Taken)
+        m_document.keepExperienceLine(m_view->experienceLine());
 }
 
-void MainWindow::Research_Mage() { researchStep(); }
-void MainWindow::Research_Ment() { researchStep(); }
-void MainWindow::Research_Arc() { researchStep(); }
-void MainWindow::Research_Cleric() { researchStep(); }
-
-void MainWindow::EditResearchList_Click() { Research_MouseUp(); }
-
-void MainWindow::EditUndo_Click()
+void MainWindow::undo()
 {
-    if (m_history.nextUndo() == PlanHistory::Change::Edit) {
-        m_history.undo();
-        showWholePlan();
-        playClick();
-        planUpdated();
+    // A whole plan that comes back is drawn when the document tells of it.
+    if (m_document.nextUndo() != PlanDocument::Next::Step) {
+        m_document.undo();
         return;
     }
-    const UndoOutcome out = m_history.undo();
-    if (out.slot == 0)
-        return;
+    const UndoOutcome out = m_document.undo();
     // The step's list is selected first, as a click on its name does: the focus goes to its
     // option button even when the list was selected already, so that Enter researches again.
     m_view->focusList(out.slot);
-    m_view->draw(plan());
-    displayList(plan().profession, out.slot);
+    m_view->showList(plan().profession, out.slot);
     if (out.selectionChanged)
         playClick();
-    if (out.undone) {
-        Exp();
-        playClick();
-    }
-    planUpdated();
+    showLevelExperience();
+    playClick();
 }
 
-void MainWindow::EditRedo_Click()
+void MainWindow::redo()
 {
-    if (m_history.nextRedo() == PlanHistory::Change::Edit) {
-        m_history.redo();
-        showWholePlan();
-        playClick();
-        planUpdated();
+    if (m_document.nextRedo() != PlanDocument::Next::Step) {
+        m_document.redo();
         return;
     }
-    const int slot = m_history.redoSlot();
-    if (slot == 0)
-        return;
     // The step's list is selected as a click on its name does, then the step comes back as the
     // research dispatch took it: its click, the plan as the step left it, the experience box.
-    chooseList(slot);
+    chooseList(m_document.redoSlot());
     playClick();
-    m_history.redo();
-    m_view->draw(plan());
-    std::optional<int> line;
-    if (std::size_t(plan().level) < m_stepExpLine.size())
-        line = m_stepExpLine[std::size_t(plan().level)];
-    m_view->showExperience(experienceLines(plan().level), line);
-    planUpdated();
+    m_document.redo();
+    m_view->showExperience(experienceLines(plan().level), m_document.experienceLine());
 }
 
-// ---------------------------------------------------------------------------------------------
-// Copy
+void MainWindow::showLevelExperience() { m_view->showExperience(experienceLines(plan().level)); }
 
-void MainWindow::EditCopyPlan_Click()
+void MainWindow::playClick() { m_sound->play(m_clickSound); }
+
+// ---------------------------------------------------------------------------------------------
+// Plans in and out
+
+void MainWindow::copyPlan()
 {
     // The text exactly as File, Save writes it, line ends included.
-    QGuiApplication::clipboard()->setText(fromWindows1252(planFileText(plan(), planName())));
+    QGuiApplication::clipboard()->setText(
+        fromWindows1252(planFileText(plan(), m_document.planName())));
 }
-
-// ---------------------------------------------------------------------------------------------
-// Open and paste
 
 // Where File > Save puts plans (the program's folder when it is writable, else the player's own
 // plans folder); before the first save has made that folder, the home folder.
@@ -593,38 +454,43 @@ QString MainWindow::plansFolder() const
     return QFileInfo(folder).isDir() ? folder : QDir::homePath();
 }
 
-bool MainWindow::readyToReplace()
+bool MainWindow::askToSave(const QString &question)
 {
+    if (!m_document.modified())
+        return true;
     SaveWorkflow::Result saved;
-    if (!m_save.askToSave(plan(), proposedName(),
-                          QStringLiteral("Do you want to save before you open another plan?"),
-                          &saved))
+    if (!m_save.askToSave(plan(), m_document.proposedName(), question, &saved))
         return false;
     rememberSave(saved);
     return true;
 }
 
-void MainWindow::putInPlace(const PlanRead &read)
+bool MainWindow::readyToReplace()
+{
+    return askToSave(QStringLiteral("Do you want to save before you open another plan?"));
+}
+
+void MainWindow::putInPlace(const PlanRead &read, const QString &path)
 {
     if (!read.ok()) {
         dialogs::information(this, read.error);
         return;
     }
-    setPlan(read.plan, read.name);
-    m_proposesOwnName = !read.name.isEmpty();
+    placePlan(read.plan, read.name,
+              path.isEmpty() ? PlanDocument::Source::Text : PlanDocument::Source::File, path);
 }
 
-void MainWindow::FileOpen_Click()
+void MainWindow::openPlan()
 {
     if (!readyToReplace())
         return;
     const std::optional<QString> path = dialogs::pickFileToOpen(
         this, QStringLiteral("Open"), plansFolder(), QStringLiteral("Plans (*.txt)"));
     if (path)
-        putInPlace(readPlanFile(*path));
+        putInPlace(readPlanFile(*path), *path);
 }
 
-void MainWindow::EditPastePlan_Click()
+void MainWindow::pastePlan()
 {
     // What is not a plan is said at once: there is nothing to save the current plan for.
     const PlanRead read = readPlanFromClipboardText(QGuiApplication::clipboard()->text());
@@ -633,36 +499,17 @@ void MainWindow::EditPastePlan_Click()
     putInPlace(read);
 }
 
-void MainWindow::openAtStartup(const QString &path) { putInPlace(readPlanFile(path)); }
-
-// ---------------------------------------------------------------------------------------------
-// Experience box
-
-void MainWindow::Exp() { m_view->showExperience(experienceLines(plan().level)); }
-
-void MainWindow::Infobox_DropDown() { playClick(); }
-
-// ---------------------------------------------------------------------------------------------
-// Plan file, printing and closing
-
-QString MainWindow::proposedName() const
-{
-    if (m_proposesOwnName && !m_planName.isEmpty())
-        return m_planName;
-    return proposedPlanName(plan().profession);
-}
-
-QString MainWindow::planName() const { return m_planName.isEmpty() ? proposedName() : m_planName; }
+void MainWindow::openAtStartup(const QString &path) { putInPlace(readPlanFile(path), path); }
 
 void MainWindow::rememberSave(const SaveWorkflow::Result &saved)
 {
     if (saved.outcome == SaveWorkflow::Outcome::Saved)
-        m_planName = saved.name;
+        m_document.markSaved(saved.name, saved.path);
 }
 
-void MainWindow::FileSave_Click() { rememberSave(m_save.save(plan(), proposedName())); }
+void MainWindow::savePlan() { rememberSave(m_save.save(plan(), m_document.proposedName())); }
 
-void MainWindow::FilePrint_Click()
+void MainWindow::printPlan()
 {
     if (plan().level == 0)
         return;
@@ -673,65 +520,14 @@ void MainWindow::FilePrint_Click()
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
-    SaveWorkflow::Result saved;
-    if (!m_save.askToSave(plan(), proposedName(),
-                          QStringLiteral("Do you want to save before you exit?"), &saved)) {
+    if (!askToSave(QStringLiteral("Do you want to save before you exit?"))) {
         event->ignore();
         return;
     }
-    rememberSave(saved);
     if (m_hear)
         m_hear->abort();
     event->accept();
 }
-
-void MainWindow::FileExit_Click() { close(); }
-
-// ---------------------------------------------------------------------------------------------
-// Sounds and web pages
-
-void MainWindow::playClick() { m_sound->play(m_clickSound); }
-
-void MainWindow::InfoListen_Click() { m_hear->hearSpell(plan()); }
-
-void MainWindow::SPweb_Click() { openDefault(QLatin1String(webSites::spWeb.address)); }
-void MainWindow::website1_Click() { openDefault(QLatin1String(webSites::website1.address)); }
-void MainWindow::msofical_Click() { openDefault(QLatin1String(webSites::msofical.address)); }
-void MainWindow::everything_Click() { openDefault(QLatin1String(webSites::everything.address)); }
-void MainWindow::Web3_Click() { openDefault(QLatin1String(webSites::web3.address)); }
-
-// ---------------------------------------------------------------------------------------------
-// Reference screens
-
-void MainWindow::Infowalls_Click() { m_reference.wallsAndRuins(plan()); }
-void MainWindow::infolist_Click() { m_reference.spellListAdvice(plan()); }
-void MainWindow::rapid_Click() { m_reference.rapid(); }
-void MainWindow::InfoProfession_Click() { m_reference.profession(plan()); }
-void MainWindow::Infostats_Click() { m_reference.stats(plan()); }
-void MainWindow::GeneralClericGuide_Click()
-{
-    m_reference.openDocument(QStringLiteral("guidec.txt"));
-}
-void MainWindow::GeneralMentGuide_Click()
-{
-    m_reference.openDocument(QStringLiteral("guidement.txt"));
-}
-void MainWindow::GeneralArcGuide_Click()
-{
-    m_reference.openDocument(QStringLiteral("guidearc.txt"));
-}
-void MainWindow::GeneralGuideMage_Click()
-{
-    m_reference.openDocument(QStringLiteral("guidemage.txt"));
-}
-void MainWindow::HelpSuck_Click() { m_reference.openDocument(QStringLiteral("suck.txt")); }
-void MainWindow::HelpHow_Click() { m_reference.howToUse(); }
-void MainWindow::helphacks_Click() { m_reference.hackers(); }
-void MainWindow::HelpLingo_Click() { m_reference.lingo(); }
-void MainWindow::HelpAbout_Click() { m_reference.about(); }
-void MainWindow::Notes_Click() { m_reference.note(); }
-void MainWindow::ms2_Click() { m_reference.sequel(); }
-void MainWindow::nextver_Click() { m_reference.nextVersion(); }
 
 // ---------------------------------------------------------------------------------------------
 // The whole plan: the steps window, comparison, the spell planner and the picture
@@ -739,12 +535,9 @@ void MainWindow::nextver_Click() { m_reference.nextVersion(); }
 StepsWindow *MainWindow::showSteps()
 {
     if (!m_steps) {
-        m_steps = new StepsWindow(this);
+        m_steps = new StepsWindow(m_document, this);
         // Undo and Redo work from the steps window as well.
         m_steps->addActions({action("EditUndo"), m_redo});
-        m_steps->setPlan(plan());
-        connect(this, &MainWindow::planChanged, m_steps, [this] { m_steps->setPlan(plan()); });
-        connect(m_steps, &StepsWindow::planEdited, this, &MainWindow::commitEdit);
         placeBeside(m_steps);
     }
     m_steps->show();
@@ -755,22 +548,50 @@ StepsWindow *MainWindow::showSteps()
 
 void MainWindow::placeBeside(QWidget *window) const
 {
-    // To the right of this window where the screen has room, else to its left, else as far
-    // right as the screen allows, so that as much of the plan as can be stays in sight.
+    // To the right of this window where the screen has room, else to its left; else narrowed to
+    // the wider of the two rooms where the window can be that narrow; else over this window's
+    // lists, clear of its spell box. Never larger than the screen, so that every button of it
+    // can be reached at any scale.
+    constexpr int kGap = 8;
     const QRect frame = frameGeometry();
-    const QRect screen = this->screen() ? this->screen()->availableGeometry() : QRect();
-    const int width = window->frameGeometry().width();
-    const int right = frame.right() + 8;
-    const int left = frame.left() - 8 - width;
+    const QScreen *where = screen();
+    if (!where) {
+        window->move(frame.right() + 1 + kGap, frame.top());
+        return;
+    }
+    const QRect screen = where->availableGeometry();
+    // The title bar and borders round a window; before it is first shown, this window's.
+    const QSize border = window->isVisible() ? window->frameGeometry().size() - window->size()
+                                             : frame.size() - size();
+    const QSize least = window->minimumSizeHint().expandedTo(window->minimumSize());
+    QSize wanted = window->size().boundedTo(screen.size() - border).expandedTo(least);
+    const int roomRight = screen.right() - frame.right() - kGap - border.width();
+    const int roomLeft = frame.left() - kGap - screen.left() - border.width();
+    const int right = frame.right() + 1 + kGap;
+    auto leftOf = [&](int width) { return frame.left() - kGap - border.width() - width; };
     int x = right;
-    if (screen.isValid() && right + width > screen.right() + 1)
-        x = left >= screen.left() ? left : std::max(screen.left(), screen.right() + 1 - width);
-    window->move(x, frame.top());
+    if (wanted.width() <= roomRight) {
+        x = right;
+    } else if (wanted.width() <= roomLeft) {
+        x = leftOf(wanted.width());
+    } else if (least.width() <= std::max(roomRight, roomLeft)) {
+        wanted.setWidth(std::max(roomRight, roomLeft));
+        x = roomRight >= roomLeft ? right : leftOf(wanted.width());
+    } else {
+        const int spellBox = m_view->mapToGlobal(m_view->shownSpellBox().topLeft()).x();
+        const int clear = spellBox - kGap - screen.left() - border.width();
+        wanted.setWidth(std::max(least.width(), std::min(wanted.width(), clear)));
+        x = screen.left();
+    }
+    const int y =
+        std::clamp(frame.top(), screen.top(),
+                   std::max(screen.top(), screen.bottom() + 1 - wanted.height() - border.height()));
+    if (wanted != window->size())
+        window->resize(wanted);
+    window->move(x, y);
 }
 
-void MainWindow::PlanSteps_Click() { showSteps(); }
-
-void MainWindow::PlanCompare_Click()
+void MainWindow::comparePlan()
 {
     const std::optional<int> source = dialogs::choose(
         this,
@@ -798,29 +619,30 @@ void MainWindow::PlanCompare_Click()
     }
     StepsWindow *steps = showSteps();
     steps->setComparison(read.plan, name);
-    // Two plans side by side take a wider window; it moves only if it now covers this one.
-    if (steps->frameGeometry().intersects(frameGeometry()))
+    // Two plans side by side take a wider window; it moves only if it now covers this one or
+    // runs off the screen.
+    const QScreen *where = screen();
+    if (steps->frameGeometry().intersects(frameGeometry()) ||
+        (where && !where->availableGeometry().contains(steps->frameGeometry())))
         placeBeside(steps);
 }
 
-void MainWindow::PlanReach_Click()
+void MainWindow::reachSpells()
 {
     ReachDialog dialog(plan(), this);
     dialog.adjustSize();
     placeBeside(&dialog);
     dialog.exec();
     if (dialog.appliedPlan())
-        commitEdit(*dialog.appliedPlan());
+        m_document.commitEdit(*dialog.appliedPlan());
 }
 
 QImage MainWindow::picture() const { return planPicture(m_view, plan()); }
 
-void MainWindow::PlanCopyPicture_Click() { QGuiApplication::clipboard()->setImage(picture()); }
-
-void MainWindow::FileSavePicture_Click()
+void MainWindow::savePicture()
 {
     // The plan's name proposed as the file name; a separator in it would name another folder.
-    QString fileName = planName() + QStringLiteral(".png");
+    QString fileName = m_document.planName() + QStringLiteral(".png");
     fileName.replace(QLatin1Char('/'), QLatin1Char('_'))
         .replace(QLatin1Char('\\'), QLatin1Char('_'));
     const std::optional<QString> path = dialogs::pickFileToSave(
@@ -837,26 +659,16 @@ void MainWindow::FileSavePicture_Click()
                                        .arg(QDir::toNativeSeparators(*path), file.errorString()));
 }
 
-void MainWindow::commitEdit(const PlanState &edited)
-{
-    if (!m_history.commit(edited))
-        return;
-    playClick();
-    showWholePlan();
-    m_stepExpLine.resize(std::size_t(plan().level) + 1, m_view->experienceLine());
-    planUpdated();
-}
-
 void MainWindow::showWholePlan()
 {
-    m_view->draw(plan());
+    m_view->hideRowThirteen();
     const int slot = plan().selected;
     if (spellList(plan().profession, slot)) {
         m_view->focusList(slot);
-        displayList(plan().profession, slot);
+        m_view->showList(plan().profession, slot);
     }
     if (plan().level > 0)
-        Exp();
+        showLevelExperience();
     else
         m_view->resetExperience(newPlanExperience());
 }

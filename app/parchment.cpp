@@ -13,12 +13,29 @@ QString rgb(const QColor &c)
 
 } // namespace
 
+const QString &fontFamily()
+{
+#if defined(_WIN32) || defined(__APPLE__)
+    static const QString family = QStringLiteral("Arial");
+#else
+    static const QString family = QStringLiteral("Liberation Sans");
+#endif
+    return family;
+}
+
+const QString &formFontFamily()
+{
+#ifdef _WIN32
+    static const QString family = QStringLiteral("MS Sans Serif");
+#else
+    static const QString family = fontFamily();
+#endif
+    return family;
+}
+
 QFont font(qreal points, bool bold)
 {
-    // The main window maps Arial to Liberation Sans (same metrics); so does a window opened
-    // without it, in tests.
-    QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
-    QFont f(QStringLiteral("Arial"));
+    QFont f(fontFamily());
     f.setPointSizeF(points);
     f.setBold(bold);
     return f;

@@ -19,7 +19,14 @@ inline const QColor kFrame{64, 40, 16};   // the display box's frame
 inline const QColor kFaded{104, 84, 56};  // "nothing", "not in this plan": read, but not first
 inline const QColor kRule{140, 112, 74};  // grid lines and frames
 
-// Arial (Liberation Sans) at `points`, as the main window's controls are set.
+// The family of the window's fonts as the platform has it, chosen once: Arial on Windows and
+// macOS; elsewhere its stand-in with the same metrics, Liberation Sans, asked for by its own name
+// so that no search for a missing Arial comes first.
+const QString &fontFamily();
+// The same for the form's own font, MS Sans Serif on Windows.
+const QString &formFontFamily();
+
+// The window's family (fontFamily) at `points`, as the main window's controls are set.
 QFont font(qreal points, bool bold);
 
 // Gives `w` and its children the parchment look: the background picture, panel-coloured tables

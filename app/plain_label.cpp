@@ -20,8 +20,13 @@ void PlainLabel::paintEvent(QPaintEvent *event)
             QStyle::alignedRect(layoutDirection(), alignment(),
                                 picture.deviceIndependentSize().toSize(), contentsRect());
         QPainter painter(this);
-        for (const QRect &r : event->region())
-            painter.drawPixmap(r, picture, r.translated(-at.topLeft()));
+        const qreal ratio = picture.devicePixelRatio();
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, devicePixelRatioF() != ratio);
+        for (const QRect &r : event->region()) {
+            const QRectF from = QRectF(r.translated(-at.topLeft()));
+            painter.drawPixmap(QRectF(r), picture,
+                               QRectF(from.topLeft() * ratio, from.size() * ratio));
+        }
         // A picture that takes the keyboard focus (the research button) shows when it has it.
         if (hasFocus()) {
             QStyleOptionFocusRect focus;

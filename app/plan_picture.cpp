@@ -1,6 +1,7 @@
 #include "app/plan_picture.h"
 
 #include "app/parchment.h"
+#include "app/pictures.h"
 #include "app/step_texts.h"
 
 #include <QFontMetrics>
@@ -64,7 +65,8 @@ QImage planPicture(QWidget *mainWindowContents, const PlanState &plan)
     QImage image((QSizeF(size) * ratio).toSize(), QImage::Format_RGB32);
     image.setDevicePixelRatio(ratio);
     QPainter p(&image);
-    const QPixmap parchmentPicture(QStringLiteral(":/background.png"));
+    const QPixmap parchmentPicture =
+        QPixmap::fromImage(picture(QStringLiteral(":/background.png")));
     p.fillRect(QRect(QPoint(0, 0), size), parchment::kBackground);
     if (!parchmentPicture.isNull())
         p.drawTiledPixmap(QRect(QPoint(0, 0), size), parchmentPicture);

@@ -2,6 +2,7 @@
 
 #include "app/accessibility.h"
 #include "app/parchment.h"
+#include "app/pictures.h"
 #include "app/plain_label.h"
 #include "io/utf8.h"
 #include "plan/steps.h"
@@ -17,6 +18,8 @@
 #include <QPainter>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 #include <algorithm>
 
 namespace quillmark {
@@ -37,13 +40,7 @@ const QString kInfoboxHelp = QStringLiteral(
     "casted");
 const QString kListHelp = QStringLiteral("Click there to select that spell list");
 
-QFont arial(qreal points, bool bold)
-{
-    QFont f(QStringLiteral("Arial"));
-    f.setPointSizeF(points);
-    f.setBold(bold);
-    return f;
-}
+QFont arial(qreal points, bool bold) { return parchment::font(points, bold); }
 
 void setForeground(QWidget *w, const QColor &c)
 {
@@ -76,6 +73,24 @@ void syncList(QListWidget *box, const std::vector<T> &drawn, const std::vector<T
     for (std::size_t i = same; i < now.size(); ++i)
         box->addItem(toText(now[i]));
 }
+
+// An option button of the form: 13 x 13 pixels, room for its indicator alone. Its caption
+// ("Option1", which names it for screen readers) would lie outside the button and be clipped, so
+// only the indicator is drawn and the caption is never laid out.
+class OptionButton : public QRadioButton {
+public:
+    using QRadioButton::QRadioButton;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QStylePainter painter(this);
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        option.rect = style()->subElementRect(QStyle::SE_RadioButtonIndicator, &option, this);
+        painter.drawPrimitive(QStyle::PE_IndicatorRadioButton, option);
+    }
+};
 
 } // namespace
 
@@ -150,7 +165,7 @@ void ExpBox::paintEvent(QPaintEvent *)
 
 PlanView::PlanView(QWidget *parent)
     : QWidget(parent)
-    , m_background(QStringLiteral(":/background.png"))
+    , m_background(picture(QStringLiteral(":/background.png")))
 {
     setObjectName(QStringLiteral("Form"));
     // The picture covers the whole form, so nothing needs painting beneath it.
@@ -163,11 +178,16 @@ void PlanView::paintEvent(QPaintEvent *event)
 {
     // Only the parts that changed: a research step repaints a few labels, not the window.
     QPainter painter(this);
+    const qreal ratio = m_background.devicePixelRatio();
+    // Between 100 % and 200 % the 2x picture is drawn smaller, smoothly.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, devicePixelRatioF() != ratio);
     for (const QRect &r : event->region()) {
         if (m_background.isNull())
             painter.fillRect(r, kBackground);
         else
-            painter.drawImage(r, m_background, r);
+            painter.drawImage(
+                QRectF(r), m_background,
+                QRectF(r.x() * ratio, r.y() * ratio, r.width() * ratio, r.height() * ratio));
     }
 }
 
@@ -180,7 +200,7 @@ void PlanView::buildControls()
     // its longer texts; the form is as tall as the background picture so that none is cut off.
     setFixedSize(390, 304);
     // Controls without a font of their own use the form's.
-    QFont formFont(QStringLiteral("MS Sans Serif"));
+    QFont formFont(parchment::formFontFamily());
     formFont.setPointSizeF(8.25);
     formFont.setBold(true);
     setFont(formFont);
@@ -215,7 +235,7 @@ void PlanView::buildControls()
         m_known[i] = label(qPrintable(QStringLiteral("Known%1").arg(n)), {152, y, 44, 17},
                            QStringLiteral("1"), arial(9.75, true), Qt::AlignHCenter | Qt::AlignTop);
 
-        auto *check = new QRadioButton(QStringLiteral("Option1"), this);
+        auto *check = new OptionButton(QStringLiteral("Option1"), this);
         check->setObjectName(QStringLiteral("ListCheck%1").arg(n));
         check->setGeometry(8, checkY[i], 13, 13);
         setBackground(check, i < 2 ? kBackground : kPanel);
@@ -232,7 +252,7 @@ void PlanView::buildControls()
     m_research = new PlainLabel(this);
     m_research->setObjectName(QStringLiteral("Research"));
     m_research->setGeometry(8, 184, 131, 21);
-    m_research->setPixmap(QPixmap(QStringLiteral(":/research.png")));
+    m_research->setPixmap(QPixmap::fromImage(picture(QStringLiteral(":/research.png"))));
     // Reached with Tab and pressed with Enter or Space; a click leaves the focus where it was.
     m_research->setFocusPolicy(Qt::TabFocus);
 
@@ -275,7 +295,7 @@ void PlanView::buildControls()
         m_req[b][0] = req;
         m_spell[b][0] = spell;
     }
-    m_box[0]->setPixmap(QPixmap(QStringLiteral(":/spellbox.png")));
+    m_box[0]->setPixmap(QPixmap::fromImage(picture(QStringLiteral(":/spellbox.png"))));
 
     // Regular, said out loud: a font that leaves its weight unset takes the form's bold.
     const QFont helperFont = arial(8.25, false);
@@ -348,6 +368,8 @@ void PlanView::shareBoxPicture()
 }
 
 void PlanView::setGameDirectory(const QString &directory) { m_msdir->setText(directory); }
+
+QRect PlanView::shownSpellBox() const { return QRect(kDisplayPos, m_box[0]->size()); }
 
 void PlanView::focusList(int slot) { m_check[slot - 1]->setFocus(); }
 

@@ -63,6 +63,8 @@ public:
     void showList(Profession profession, int slot);
     // A new plan: row 13 of box 3 stays hidden until Arcane Signs is shown.
     void hideRowThirteen();
+    // Where the spell box on show lies in the form.
+    QRect shownSpellBox() const;
     // Moves the keyboard focus to the option button of `slot`.
     void focusList(int slot);
 

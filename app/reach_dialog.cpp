@@ -14,12 +14,32 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QVBoxLayout>
 #include <algorithm>
 
 namespace quillmark {
 namespace {
+
+// A scroll area as large as what it holds, which can still be made smaller.
+class FittingScrollArea : public QScrollArea {
+public:
+    explicit FittingScrollArea(QWidget *parent)
+        : QScrollArea(parent)
+    {
+        setFrameShape(QFrame::NoFrame);
+        setWidgetResizable(true);
+        viewport()->setAutoFillBackground(false);
+        // Its tick boxes take the focus, and bring themselves into sight when they do.
+        setFocusPolicy(Qt::NoFocus);
+    }
+    QSize sizeHint() const override
+    {
+        return widget() ? widget()->sizeHint() : QScrollArea::sizeHint();
+    }
+    QSize minimumSizeHint() const override { return {160, 120}; }
+};
 
 // The game's texts separate lines with carriage returns.
 QString lines(const std::string &text)
@@ -53,12 +73,18 @@ ReachDialog::ReachDialog(const PlanState &plan, QWidget *parent)
     for (const SpellLevel &l : spellLevels(plan))
         known[{l.slot, l.row}] = l.level.has_value();
 
-    auto *lists = new QHBoxLayout;
+    // The lists scroll where the screen is too small for them (a high scale on a small screen).
+    auto *scroll = new FittingScrollArea(this);
+    scroll->setObjectName(QStringLiteral("ReachLists"));
+    m_lists = scroll;
+    auto *sheet = new QWidget;
+    auto *lists = new QHBoxLayout(sheet);
+    lists->setContentsMargins(0, 0, 0, 0);
     lists->setSpacing(8);
     if (const ProfessionInfo *info = professionInfo(plan.profession))
         for (int slot = 1; slot <= info->listCount; ++slot) {
             const QString listCaption = qs(listName(plan.profession, slot));
-            auto *group = new QGroupBox(listCaption, this);
+            auto *group = new QGroupBox(listCaption, sheet);
             group->setObjectName(QStringLiteral("ReachList%1").arg(slot));
             auto *grid = new QGridLayout(group);
             grid->setContentsMargins(6, 8, 6, 6);
@@ -155,7 +181,9 @@ ReachDialog::ReachDialog(const PlanState &plan, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(12, 10, 12, 10);
     layout->addWidget(caption);
-    layout->addLayout(lists);
+    scroll->setWidget(sheet);
+    sheet->setAutoFillBackground(false); // the dialog's parchment shows through
+    layout->addWidget(scroll);
     layout->addLayout(by);
     layout->addWidget(m_verdict);
     layout->addWidget(m_order, 1);
@@ -179,6 +207,7 @@ bool ReachDialog::eventFilter(QObject *watched, QEvent *event)
         };
         if (event->type() == QEvent::FocusIn) {
             makeStop(*at);
+            m_lists->ensureWidgetVisible(*at);
             break;
         }
         const int key = static_cast<QKeyEvent *>(event)->key();
@@ -238,7 +267,6 @@ bool ReachDialog::apply()
         return false;
     }
     m_applied = result.plan;
-    emit planEdited(result.plan);
     accept();
     return true;
 }

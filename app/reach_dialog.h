@@ -10,6 +10,7 @@
 class QCheckBox;
 class QLabel;
 class QPushButton;
+class QScrollArea;
 class QSpinBox;
 
 namespace quillmark {
@@ -17,7 +18,7 @@ namespace quillmark {
 // The spells the player wants, and the fewest further research steps that gain them all.
 // Every spell of the plan's profession has a tick box, grouped by list with the level it needs;
 // the verdict for "by level" and the order of the steps follow the ticks as they change. Apply
-// appends the steps: the dialog emits planEdited with the new plan and closes accepted, or shows
+// appends the steps: the dialog keeps the new plan as appliedPlan and closes accepted, or shows
 // why it cannot and stays open with the plan unchanged.
 class ReachDialog : public QDialog {
     Q_OBJECT
@@ -37,9 +38,6 @@ public:
     // The plan with the steps appended, once Apply succeeded.
     const std::optional<PlanState> &appliedPlan() const { return m_applied; }
 
-signals:
-    void planEdited(const quillmark::PlanState &plan);
-
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -50,6 +48,7 @@ private:
     ReachPlan m_reach;
     std::optional<PlanState> m_applied;
     std::map<SpellRef, QCheckBox *> m_boxes;
+    QScrollArea *m_lists = nullptr;
     std::vector<std::vector<QCheckBox *>> m_groups; // the tick boxes of each list, row 1 first
     QSpinBox *m_byLevel = nullptr;
     QLabel *m_verdict = nullptr;

@@ -51,7 +51,7 @@ SaveWorkflow::Result SaveWorkflow::save(const PlanState &plan, const QString &pr
         return {Outcome::Failed, {}};
     }
     dialogs::information(m_parent, savedMessage(path, lossy));
-    return {Outcome::Saved, *entered};
+    return {Outcome::Saved, *entered, path};
 }
 
 bool SaveWorkflow::askToSave(const PlanState &plan, const QString &proposedName,

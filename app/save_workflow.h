@@ -20,6 +20,7 @@ public:
     struct Result {
         Outcome outcome = Outcome::NotSaved;
         QString name; // the name as entered, when saved
+        QString path; // the file written, when saved
     };
 
     // Message boxes go over `parent`; plans are written into `programDir`.

@@ -1,7 +1,9 @@
 #include "app/steps_window.h"
 
+#include "app/accessibility.h"
 #include "app/dialogs.h"
 #include "app/parchment.h"
+#include "app/plan_document.h"
 #include "app/step_texts.h"
 #include "io/utf8.h"
 #include "plan/steps.h"
@@ -274,9 +276,13 @@ void setColumns(QTableWidget *table, const QStringList &headers, std::initialize
 
 } // namespace
 
-StepsWindow::StepsWindow(QWidget *parent)
+StepsWindow::StepsWindow(PlanDocument &document, QWidget *parent)
     : QWidget(parent, Qt::Window)
+    , m_document(document)
+    , m_plan(document.plan())
 {
+    // A steps window made on its own (in tests) is a window to screen readers too.
+    accessibility::install();
     setObjectName(QStringLiteral("StepsWindow"));
     setWindowTitle(QStringLiteral("Quillmark - Steps"));
     setAttribute(Qt::WA_StyledBackground);
@@ -309,6 +315,10 @@ StepsWindow::StepsWindow(QWidget *parent)
 
     resize(620, 600);
     refresh();
+    connect(&m_document, &PlanDocument::changed, this, [this](PlanDocument::Changes what) {
+        if (what & PlanDocument::Change::Plan)
+            setPlan(m_document.plan());
+    });
 }
 
 void StepsWindow::buildLevelsTab()
@@ -672,7 +682,7 @@ void StepsWindow::finish(const EditResult &result, int selectAfter)
     }
     // Two steps of one list changing places leave the plan as it was: nothing to record.
     if (result.plan.recorder != m_plan.recorder)
-        emit planEdited(result.plan);
+        m_document.commitEdit(result.plan);
     selectLevel(selectAfter);
 }
 

@@ -17,21 +17,21 @@ class QTableWidget;
 
 namespace quillmark {
 
+class PlanDocument;
+
 // The whole plan at a glance, beside the main window: one row per level (its list, what the
 // step gained, the level's experience and walls) and every spell of the profession with the
 // level at which the plan gains it. A second plan can be shown beside it for comparison.
 //
-// The window never changes the plan itself. An edit of a step (a list changed in its drop-down,
-// a step inserted, deleted or moved) is replayed through the research rules; the replayed plan
-// goes out through planEdited, and the owner puts it in place and hands it back with setPlan.
-// A refused edit is explained in a message box and changes nothing.
+// The window shows the plan document's plan and follows its changes. An edit of a step (a list
+// changed in its drop-down, a step inserted, deleted or moved) is replayed through the research
+// rules, and the replayed plan goes into the document as one edit. A refused edit is explained
+// in a message box and changes nothing.
 class StepsWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit StepsWindow(QWidget *parent = nullptr);
+    explicit StepsWindow(PlanDocument &document, QWidget *parent = nullptr);
 
-    // The plan to show; the owner calls it on every change of its plan.
-    void setPlan(const PlanState &plan);
     const PlanState &plan() const { return m_plan; }
 
     // Shows `other`, named `otherName` ("Ann's plan", a file name), beside the plan.
@@ -43,15 +43,13 @@ public:
     int selectedLevel() const;
     void selectLevel(int level);
 
-    // The edits as the buttons and keys run them: each emits planEdited or shows the refusal.
+    // The edits as the buttons and keys run them: each goes into the document or shows the
+    // refusal.
     void changeList(int level, int slot);
     void insertStep(int slot); // at the selected level, or after the last step
     void deleteStep();
     void moveUp();
     void moveDown();
-
-signals:
-    void planEdited(const quillmark::PlanState &plan);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -59,6 +57,8 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // The document's plan, drawn again where it differs from the one shown.
+    void setPlan(const PlanState &plan);
     void buildLevelsTab();
     void buildSpellsTab();
     void refresh();
@@ -71,6 +71,7 @@ private:
     void fillInsertMenu();
     void finish(const EditResult &result, int selectAfter);
 
+    PlanDocument &m_document;
     PlanState m_plan;
     std::optional<PlanState> m_other;
     QString m_otherName;

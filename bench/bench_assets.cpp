@@ -12,8 +12,9 @@
 
 namespace {
 
-const char *const kPictures[] = {"background.png", "spellbox.png", "research.png", "icon16.png",
-                                 "icon32.png"};
+const char *const kPictures[] = {"background.png",    "spellbox.png",    "research.png",
+                                 "background@2x.png", "spellbox@2x.png", "research@2x.png",
+                                 "icon16.png",        "icon32.png"};
 
 QByteArray resourceBytes(const char *name)
 {

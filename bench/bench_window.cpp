@@ -7,6 +7,7 @@
 #include "sample_plans.h"
 
 #include "app/main_window.h"
+#include "app/plan_document.h"
 #include "app/steps_window.h"
 #include "io/sound.h"
 #include "plan/compare.h"
@@ -220,18 +221,17 @@ void BM_WindowNewCleric(benchmark::State &state)
 }
 BENCHMARK(BM_WindowNewCleric)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
-// The steps window on its own at level 31, shown and painted, answering its edits as the main
-// window does: the edited plan comes back through setPlan.
+// The steps window on its own at level 31, shown and painted, on a plan document that takes its
+// edits as the main window's does.
 struct ShownSteps {
-    StepsWindow window;
+    PlanDocument document;
+    StepsWindow window{document};
     PaintCounter counter{&window};
     bool ok = false;
 
     explicit ShownSteps(const PlanState &plan)
     {
-        QObject::connect(&window, &StepsWindow::planEdited, &window,
-                         [this](const PlanState &edited) { window.setPlan(edited); });
-        window.setPlan(plan);
+        document.setPlan(plan, {}, PlanDocument::Source::Hand);
         window.show();
         ok = paintNow(counter);
     }

@@ -15,17 +15,13 @@ foreach(document IN LISTS QUILLMARK_DOCUMENTS)
   endif()
 endforeach()
 
-# Copies the documents beside `target` in the build tree, so that a program run from there finds
-# them as an installed one does.
+# Copies the documents beside `target` in the build tree (wherever its program lands), so that a
+# program run from there finds them as an installed one does. Each build compares and copies only
+# what changed.
 function(quillmark_documents_beside target)
-  set(copies)
-  foreach(file IN LISTS QUILLMARK_DOCUMENT_FILES)
-    get_filename_component(name ${file} NAME)
-    add_custom_command(OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/${name}
-      COMMAND ${CMAKE_COMMAND} -E copy_if_different ${file} ${CMAKE_CURRENT_BINARY_DIR}/${name}
-      DEPENDS ${file} VERBATIM)
-    list(APPEND copies ${CMAKE_CURRENT_BINARY_DIR}/${name})
-  endforeach()
-  add_custom_target(${target}_documents DEPENDS ${copies})
-  add_dependencies(${target} ${target}_documents)
+  add_custom_target(${target}_documents ALL
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${QUILLMARK_DOCUMENT_FILES}
+      $<TARGET_FILE_DIR:${target}>
+    COMMENT "Documents beside ${target}" VERBATIM)
+  add_dependencies(${target}_documents ${target})
 endfunction()

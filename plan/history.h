@@ -45,6 +45,8 @@ public:
 
     Change nextRedo() const;
     bool canRedo() const { return !m_redo.empty(); }
+    // Forgets what could be redone, as a research step taken does.
+    void forgetRedo() { m_redo.clear(); }
     // The list the step that redo brings back went into, or the list selected in the edited plan
     // it brings back; 0 when there is nothing to redo.
     int redoSlot() const;

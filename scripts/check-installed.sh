@@ -224,7 +224,7 @@ start() {
     program=$!
     pids+=("$program")
     local wid
-    wid=$(window '^Quillmark 1\.0$')
+    wid=$(window '^(.* - )?Quillmark 1\.0\*?$')
     [ -n "$wid" ] || stop_here "the window of $* opens" "$(tail -5 "$work/quillmark.log")"
     display_activate "$wid" || stop_here "the window of $* takes the keyboard"
 }

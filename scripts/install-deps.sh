@@ -4,7 +4,7 @@
 set -euo pipefail
 
 build_pkgs=(cmake g++ make qt6-base-dev qt6-multimedia-dev libcups2-dev fonts-liberation
-            libgtest-dev libgmock-dev libbenchmark-dev xdg-utils)
+            libgtest-dev libgmock-dev libbenchmark-dev xdg-utils python3)
 test_pkgs=(clang clang-format libclang-rt-14-dev time xvfb xdotool libxdamage-dev openbox imagemagick
            pulseaudio pulseaudio-utils sox cups printer-driver-cups-pdf poppler-utils
            dpkg-dev file desktop-file-utils appstream man-db lintian)
@@ -14,7 +14,7 @@ package_pkgs=(dpkg-dev file)
 # The Windows release, cross-built with MinGW-w64 (scripts/windows.sh); Qt for Windows itself comes
 # from scripts/build-qt-windows.sh. Its tests run under Wine.
 windows_pkgs=(cmake make ninja-build g++-mingw-w64-x86-64-posix mingw-w64-tools qt6-base-dev
-              qt6-base-dev-tools googletest xz-utils nsis icoutils)
+              qt6-base-dev-tools googletest xz-utils nsis icoutils python3)
 windows_test_pkgs=(wine wine64 xvfb xdotool xclip openbox imagemagick fonts-liberation
                    pulseaudio pulseaudio-utils cups printer-driver-cups-pdf poppler-utils)
 

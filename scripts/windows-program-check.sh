@@ -85,7 +85,7 @@ started=$(date +%s%N)
 (cd "$folder" && exec wine quillmark.exe) >"$work/program.log" 2>&1 &
 program=$!
 pids+=($program)
-window="$(find_window '^Quillmark 1\.0$' 60)" ||
+window="$(find_window '^(.* - )?Quillmark 1\.0\*?$' 60)" ||
     fail "no window 'Quillmark 1.0' within 60 s"
 echo "window after $(( ($(date +%s%N) - started) / 1000000 )) ms"
 display_activate "$window" || fail "the window does not take the keyboard"

@@ -117,14 +117,15 @@ double smoothstep(double a, double b, double v)
 
 // Brightness offset of the parchment at a point: broad soft mottling, a few faint stains, fibres
 // running across the sheet and a fine grain. Kept within a few levels so that bold 8 pt text in
-// gray or green stays easy to read.
-double parchmentOffset(int x, int y, std::uint32_t seed)
+// gray or green stays easy to read. (x, y) is the point in window units; (gx, gy) the pixel
+// whose grain it gets, which at 2x is finer than a window unit.
+double parchmentOffset(double x, double y, int gx, int gy, std::uint32_t seed)
 {
     double v = (fbm(x / 60.0, y / 60.0, seed, 4) - 0.5) * 14.0;
     v -= smoothstep(0.58, 0.75, fbm(x / 38.0, y / 38.0, seed + 7u, 3)) * 5.0;
     v += (valueNoise(x / 24.0, y / 2.2, seed + 13u) - 0.5) * 3.0;
     v += (valueNoise(x / 3.0, y / 3.0, seed + 17u) - 0.5) * 3.0;
-    v += (hash01(x, y, seed + 19u) - 0.5) * 2.5;
+    v += (hash01(gx, gy, seed + 19u) - 0.5) * 2.5;
     return v;
 }
 
@@ -134,13 +135,19 @@ Rgb tinted(const Rgb &base, double offset)
     return {base.r + offset, base.g + offset * 0.9, base.b + offset * 0.72};
 }
 
-QImage parchment(int width, int height, const Rgb &average, std::uint32_t seed)
+// Where the middle of pixel `p` lies in window units, at `scale` pixels a unit.
+double unitAt(int p, int scale) { return scale == 1 ? p : (p + 0.5) / scale - 0.5; }
+
+// A sheet of `width` x `height` window units at `scale` pixels a unit.
+QImage parchment(int width, int height, const Rgb &average, std::uint32_t seed, int scale)
 {
+    width *= scale;
+    height *= scale;
     std::vector<double> offsets(static_cast<std::size_t>(width) * height);
     double mean = 0;
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            const double v = parchmentOffset(x, y, seed);
+            const double v = parchmentOffset(unitAt(x, scale), unitAt(y, scale), x, y, seed);
             offsets[static_cast<std::size_t>(y) * width + x] = v;
             mean += v;
         }
@@ -157,7 +164,7 @@ QImage parchment(int width, int height, const Rgb &average, std::uint32_t seed)
     return image;
 }
 
-QImage background() { return parchment(390, 304, {kTanR, kTanG, kTanB}, kSeed); }
+QImage background(int scale) { return parchment(390, 304, {kTanR, kTanG, kTanB}, kSeed, scale); }
 
 // The rope runs along a rounded rectangle; a point near it is described by its distance from
 // the rope's middle line (positive outwards) and how far along the line it lies (clockwise).
@@ -226,23 +233,26 @@ Rgb ropeColour(double across, double along, double halfWidth, double period)
     return ramp(gold, std::clamp(v, 0.0, 1.0));
 }
 
-QImage spellBox(const QImage &backdrop)
+// `backdrop`: the background at the same scale.
+QImage spellBox(const QImage &backdrop, int scale)
 {
-    constexpr int width = 152, height = 244;
-    constexpr double inset = 3.5, halfWidth = 2.5, radius = 5.0;
+    const int width = 152 * scale, height = 244 * scale;
+    const double inset = 3.5 * scale, halfWidth = 2.5 * scale, radius = 5.0 * scale;
     const RopeShape shape{inset + radius, inset + radius, width - inset - radius,
                           height - inset - radius, radius};
-    const double period = shape.perimeter() / std::round(shape.perimeter() / 4.6);
+    // As many strands at every scale.
+    const double period = shape.perimeter() / std::round(shape.perimeter() / (4.6 * scale));
 
     // A shade lighter than the window so the spell names stand out a little more.
-    const QImage paper = parchment(width, height, {200, 179, 140}, kSeed + 1000u);
+    const QImage paper = parchment(152, 244, {200, 179, 140}, kSeed + 1000u, scale);
 
     constexpr int samples = 4;
     QImage image(width, height, QImage::Format_RGB32);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             const Rgb outside = [&] {
-                const QColor c = backdrop.pixelColor(kSpellBoxX + x, kSpellBoxY + y);
+                const QColor c =
+                    backdrop.pixelColor(kSpellBoxX * scale + x, kSpellBoxY * scale + y);
                 return Rgb{double(c.red()), double(c.green()), double(c.blue())};
             }();
             const QColor p = paper.pixelColor(x, y);
@@ -256,10 +266,11 @@ QImage spellBox(const QImage &backdrop)
                     Rgb c;
                     if (r.across > halfWidth) {
                         // The rope's shadow falls a little onto the window around the box.
-                        c = scaled(outside, 1 - 0.18 * std::exp(-(r.across - halfWidth) / 0.8));
+                        c = scaled(outside,
+                                   1 - 0.18 * std::exp(-(r.across - halfWidth) / (0.8 * scale)));
                     } else if (r.across < -halfWidth) {
                         const double gap = -r.across - halfWidth;
-                        c = scaled(inside, 1 - 0.20 * std::exp(-gap / 1.3));
+                        c = scaled(inside, 1 - 0.20 * std::exp(-gap / (1.3 * scale)));
                     } else {
                         c = ropeColour(r.across, r.along, halfWidth, period);
                     }
@@ -282,25 +293,27 @@ QFont boldSans(int pixelSize)
     return font;
 }
 
-QImage researchButton()
+QImage researchButton(int scale)
 {
-    constexpr int width = 131, height = 21;
+    const int width = 131 * scale, height = 21 * scale;
     static const Stop metal[] = {
         {0.00, {252, 234, 160}}, {0.30, {238, 202, 106}}, {0.55, {220, 174, 70}},
         {0.85, {200, 150, 50}},  {1.00, {214, 168, 68}},
     };
     QImage image(width, height, QImage::Format_RGB32);
     for (int y = 0; y < height; ++y) {
-        const double t = (y - 1) / double(height - 3);
+        const double t = (unitAt(y, scale) - 1) / double(21 - 3);
         for (int x = 0; x < width; ++x) {
             // Faint horizontal brushing, like worked metal.
-            const double brush = (valueNoise(x / 9.0, y * 1.0, kSeed + 50u) - 0.5) * 5.0;
+            const double brush =
+                (valueNoise(unitAt(x, scale) / 9.0, unitAt(y, scale), kSeed + 50u) - 0.5) * 5.0;
             Rgb c = ramp(metal, std::clamp(t, 0.0, 1.0));
             c = {c.r + brush, c.g + brush * 0.9, c.b + brush * 0.6};
 
-            const int ring = std::min({x, y, width - 1 - x, height - 1 - y});
-            const bool lit =
-                (y == ring || x == ring) && !(y == height - 1 - ring || x == width - 1 - ring);
+            // The bevel's rings are a window unit wide at every scale.
+            const int ring = std::min({x, y, width - 1 - x, height - 1 - y}) / scale;
+            const bool lit = (y / scale == ring || x / scale == ring) &&
+                             !((height - 1 - y) / scale == ring || (width - 1 - x) / scale == ring);
             if (ring == 0) {
                 c = {92, 62, 20};
             } else if (ring == 1) {
@@ -313,10 +326,10 @@ QImage researchButton()
     }
 
     const QString text = QStringLiteral("RESEARCH LIST");
-    QFont font = boldSans(12);
-    font.setLetterSpacing(QFont::AbsoluteSpacing, 0.4);
+    QFont font = boldSans(12 * scale);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, 0.4 * scale);
     const QFontMetricsF metrics(font);
-    const double textWidth = metrics.horizontalAdvance(text) - 0.4;
+    const double textWidth = metrics.horizontalAdvance(text) - 0.4 * scale;
     const double capHeight = metrics.capHeight();
     const double x = std::round((width - textWidth) / 2);
     const double baseline = std::round((height + capHeight) / 2);
@@ -326,7 +339,7 @@ QImage researchButton()
     painter.setFont(font);
     // A light edge under the letters, as if they were stamped into the metal.
     painter.setPen(QColor(255, 240, 176, 150));
-    painter.drawText(QPointF(x, baseline + 1), text);
+    painter.drawText(QPointF(x, baseline + scale), text);
     painter.setPen(QColor(16, 36, 150));
     painter.drawText(QPointF(x, baseline), text);
     painter.end();
@@ -488,7 +501,7 @@ QImage desktopIcon(int size)
     {
         painter.save();
         painter.setClipPath(sheetPath);
-        painter.drawImage(0, 0, parchment(size, size, {240, 222, 178}, kSeed + 2000u));
+        painter.drawImage(0, 0, parchment(size, size, {240, 222, 178}, kSeed + 2000u, 1));
         // Older and browner towards the edges.
         QRadialGradient age(sheet.center(), sheet.width() * 0.75);
         age.setColorAt(0.0, QColor(120, 84, 40, 0));
@@ -744,12 +757,19 @@ int main(int argc, char *argv[])
         return 1;
     }
 
-    const QImage window = background();
-    bool ok = save(window, folder, QStringLiteral("background.png"), QImage::Format_RGB888);
-    ok =
-        save(spellBox(window), folder, QStringLiteral("spellbox.png"), QImage::Format_RGB888) && ok;
-    ok =
-        save(researchButton(), folder, QStringLiteral("research.png"), QImage::Format_RGB888) && ok;
+    // The window's pictures at 1x, and drawn again at 2x for screens scaled above 100 % (Qt
+    // takes name@2x.png for them and scales it down where the screen is between the two).
+    bool ok = true;
+    for (int scale : {1, 2}) {
+        const QString suffix = scale == 1 ? QString() : QStringLiteral("@%1x").arg(scale);
+        auto name = [&suffix](const char *base) {
+            return QLatin1String(base) + suffix + QStringLiteral(".png");
+        };
+        const QImage window = background(scale);
+        ok = save(window, folder, name("background"), QImage::Format_RGB888) && ok;
+        ok = save(spellBox(window, scale), folder, name("spellbox"), QImage::Format_RGB888) && ok;
+        ok = save(researchButton(scale), folder, name("research"), QImage::Format_RGB888) && ok;
+    }
     ok = save(smallIcon(), folder, QStringLiteral("icon16.png"), QImage::Format_ARGB32) && ok;
     ok = save(largeIcon(), folder, QStringLiteral("icon32.png"), QImage::Format_ARGB32) && ok;
     // The desktop's sizes, installed into the icon theme beside the two above (not compiled in).

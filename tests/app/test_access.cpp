@@ -1,6 +1,7 @@
 // What a screen reader and the keyboard alone get from the windows: names and roles in the
 // player's words, the spell rows' states, the news after a step, and Tab, Enter, Space, F2 and
 // Escape reaching every control.
+#include "app/plan_document.h"
 #include "app/reach_dialog.h"
 #include "app/steps_window.h"
 #include "support/plan_builders.h"
@@ -149,8 +150,9 @@ TEST_F(AccessTest, TabReachesTheResearchButtonWhichEnterAndSpacePress)
 
 TEST(StepsWindowKeys, OneTabStopForTheTableF2AndEnterChangeTheListEscapeCloses)
 {
-    StepsWindow steps;
-    steps.setPlan(test::planOf(Profession::Magician, {1, 1, 2}));
+    PlanDocument document;
+    document.setPlan(test::planOf(Profession::Magician, {1, 1, 2}), {}, PlanDocument::Source::Hand);
+    StepsWindow steps(document);
     steps.show();
     auto *table = steps.findChild<QTableWidget *>(u"StepsTable"_s);
     EXPECT_EQ(accessible(&steps)->role(), QAccessible::Window);

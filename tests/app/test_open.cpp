@@ -367,52 +367,77 @@ TEST_F(OpenTest, TheFileDialogTakesATypedPath)
     open();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     QTemporaryDir elsewhere;
-    const QString path = elsewhere.filePath(QStringLiteral("plan from a friend.txt"));
-    writeFile(path, "Bea the Cleric\r\nLevel 1  -  Lifegiving  -  Call Dead\r\n\r\n");
     dialogs.showFileDialogs(true);
 
-    QString folder;
-    QStringList filters;
-    bool native = true;
-    bool found = false;
-    int tries = 0;
-    QTimer answer;
-    answer.setInterval(10);
-    QObject::connect(&answer, &QTimer::timeout, [&] {
-        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-        if (++tries > 500 && !dialog) {
+    // Each time: the plans folder, the plans filter, an empty name to type into; the window
+    // shows the dialog it made the first time again.
+    QFileDialog *first = nullptr;
+    const struct {
+        const char *file;
+        Profession profession;
+        const char *text;
+    } cases[] = {
+        {"plan from a friend.txt", Profession::Cleric,
+         "Bea the Cleric\r\nLevel 1  -  Lifegiving  -  Call Dead\r\n\r\n"},
+        {"another.txt", Profession::Magician,
+         "Cy the Magician\r\nLevel 1  -  Fire Law  -  "
+         "Fire Arrow 1\r\n\r\n"},
+    };
+    for (const auto &c : cases) {
+        const QString path = elsewhere.filePath(QLatin1String(c.file));
+        writeFile(path, c.text);
+        QString folder, typedBefore;
+        QStringList filters;
+        bool native = true;
+        QFileDialog *shown = nullptr;
+        int tries = 0;
+        QTimer answer;
+        answer.setInterval(10);
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (++tries > 500 && !dialog) {
+                answer.stop();
+                return;
+            }
+            if (!dialog || !dialog->isVisible())
+                return;
             answer.stop();
-            return;
-        }
-        if (!dialog || !dialog->isVisible())
-            return;
-        answer.stop();
-        found = true;
-        folder = dialog->directory().absolutePath();
-        filters = dialog->nameFilters();
-        native = !dialog->testOption(QFileDialog::DontUseNativeDialog);
-        auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-        if (!name) {
-            dialog->reject();
-            return;
-        }
-        // Typing into the field tidies the list's selection only while the field has the focus,
-        // as it has for a player.
-        QApplication::setActiveWindow(dialog);
-        name->setFocus();
-        QTest::keyClicks(name, path);
-        QTest::keyClick(name, Qt::Key_Return);
-        if (dialog->isVisible()) // the typed path was not taken
-            dialog->reject();
-    });
-    answer.start();
-    action("FileOpen")->trigger();
-    ASSERT_TRUE(found) << "no file dialog";
-    EXPECT_EQ(folder, QDir(programDir()).absolutePath());
-    EXPECT_EQ(filters, QStringList{"Plans (*.txt)"});
-    EXPECT_FALSE(native);
-    EXPECT_EQ(window->plan().profession, Profession::Cleric);
-    EXPECT_EQ(window->plan().level, 1);
+            shown = dialog;
+            folder = dialog->directory().absolutePath();
+            filters = dialog->nameFilters();
+            native = !dialog->testOption(QFileDialog::DontUseNativeDialog);
+            auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            if (!name) {
+                dialog->reject();
+                return;
+            }
+            typedBefore = name->text();
+            if (!typedBefore.isEmpty()) { // typing would add to it: a fault in itself
+                dialog->reject();
+                return;
+            }
+            // Typing into the field tidies the list's selection only while the field has the
+            // focus, as it has for a player.
+            QApplication::setActiveWindow(dialog);
+            name->setFocus();
+            QTest::keyClicks(name, path);
+            QTest::keyClick(name, Qt::Key_Return);
+            if (dialog->isVisible()) // the typed path was not taken
+                dialog->reject();
+        });
+        answer.start();
+        action("FileOpen")->trigger();
+        ASSERT_NE(shown, nullptr) << "no file dialog for " << c.file;
+        if (!first)
+            first = shown;
+        EXPECT_EQ(shown, first);
+        EXPECT_EQ(folder, QDir(programDir()).absolutePath());
+        EXPECT_EQ(filters, QStringList{"Plans (*.txt)"});
+        EXPECT_EQ(typedBefore, "");
+        EXPECT_FALSE(native);
+        EXPECT_EQ(window->plan().profession, c.profession) << c.file;
+        EXPECT_EQ(window->plan().level, 1);
+    }
 }
 
 TEST_F(OpenTest, TheCommandLineFileTakesTheStartingPlansPlace)

@@ -1,4 +1,5 @@
 #include "app/dialogs.h"
+#include "app/plan_document.h"
 #include "app/plan_picture.h"
 #include "app/reach_dialog.h"
 #include "app/step_texts.h"
@@ -40,18 +41,20 @@ std::vector<int> longPath(int level)
     return path;
 }
 
-// A steps window on a Magician plan, answering its own planEdited as the main window does.
+// A steps window on a plan document holding a Magician plan, with every edit it puts into the
+// document recorded.
 class StepsWindowTest : public ::testing::Test {
 protected:
     const std::vector<int> path{1, 1, 1, 2, 2, 4, 1, 1, 3, 3};
 
     void SetUp() override
     {
-        QObject::connect(&window, &StepsWindow::planEdited, &window, [this](const PlanState &p) {
-            edited.push_back(p);
-            window.setPlan(p);
-        });
-        window.setPlan(planOf(Profession::Magician, path));
+        setPlan(planOf(Profession::Magician, path));
+        QObject::connect(&document, &PlanDocument::changed, &window,
+                         [this](PlanDocument::Changes what) {
+                             if (what & PlanDocument::Change::WholePlan)
+                                 edited.push_back(document.plan());
+                         });
         window.show();
     }
 
@@ -91,8 +94,11 @@ protected:
         menu->findChild<QAction *>(QStringLiteral("InsertList%1").arg(slot))->trigger();
     }
 
+    void setPlan(const PlanState &plan) { document.setPlan(plan, {}, PlanDocument::Source::Hand); }
+
     dialogs::TestSeam dialogs;
-    StepsWindow window;
+    PlanDocument document;
+    StepsWindow window{document};
     std::vector<PlanState> edited;
 };
 
@@ -115,7 +121,7 @@ TEST_F(StepsWindowTest, ShowsEveryLevelAndEverySpell)
     EXPECT_EQ(fireLaw.last(), "Maelstrom: not in this plan");
 
     // Kept in step with the plan it is given.
-    window.setPlan(planOf(Profession::Cleric, {2}));
+    setPlan(planOf(Profession::Cleric, {2}));
     ASSERT_EQ(table()->rowCount(), 1);
     EXPECT_EQ(row(0).mid(1, 1), QStringList({"Protections"}));
     EXPECT_EQ(row(0).last(), "2 Walls");
@@ -177,19 +183,21 @@ TEST(StepsWindowRefresh, AnUpdatedWindowShowsWhatAFreshOneShows)
         {PlanState{}, std::nullopt, true},
         {full, std::nullopt, true},
     };
-    StepsWindow updated;
+    PlanDocument updatedPlan;
+    StepsWindow updated(updatedPlan);
     for (std::size_t i = 0; i < changes.size(); ++i) {
         const Change &change = changes[i];
         updated.setVisible(change.shown);
-        updated.setPlan(change.plan);
+        updatedPlan.setPlan(change.plan, {}, PlanDocument::Source::Hand);
         if (change.compared)
             updated.setComparison(*change.compared, QStringLiteral("ann.txt"));
         else
             updated.clearComparison();
         updated.show();
 
-        StepsWindow fresh;
-        fresh.setPlan(change.plan);
+        PlanDocument freshPlan;
+        freshPlan.setPlan(change.plan, {}, PlanDocument::Source::Hand);
+        StepsWindow fresh(freshPlan);
         if (change.compared)
             fresh.setComparison(*change.compared, QStringLiteral("ann.txt"));
         fresh.show();
@@ -305,7 +313,7 @@ TEST_F(StepsWindowTest, RefusedEditsSayWhyAndChangeNothing)
          "The plan cannot go past level 31."},
     };
     for (const auto &c : cases) {
-        window.setPlan(c.plan);
+        setPlan(c.plan);
         dialogs.clear();
         c.edit();
         EXPECT_TRUE(edited.empty()) << c.text;
@@ -319,7 +327,7 @@ TEST_F(StepsWindowTest, RefusedEditsSayWhyAndChangeNothing)
 
 TEST_F(StepsWindowTest, ComparisonMarksTheLevelsThatDiffer)
 {
-    window.setPlan(planOf(Profession::Magician, {1, 2, 1, 3}));
+    setPlan(planOf(Profession::Magician, {1, 2, 1, 3}));
     window.setComparison(planOf(Profession::Magician, {2, 1, 1, 3, 4}), QStringLiteral("ann.txt"));
 
     ASSERT_EQ(table()->rowCount(), 5);
@@ -359,9 +367,6 @@ TEST(ReachDialog, VerdictFollowsTheTicksAndApplyAppendsTheSteps)
     dialogs::TestSeam seam;
     const PlanState start = planOf(Profession::Magician, {});
     ReachDialog dialog(start);
-    std::vector<PlanState> edited;
-    QObject::connect(&dialog, &ReachDialog::planEdited,
-                     [&](const PlanState &p) { edited.push_back(p); });
     auto *apply = dialog.findChild<QPushButton *>(QStringLiteral("ReachApply"));
 
     EXPECT_EQ(dialog.verdict(), "No spells are ticked: there is nothing to research.");
@@ -377,9 +382,8 @@ TEST(ReachDialog, VerdictFollowsTheTicksAndApplyAppendsTheSteps)
                   .replace('\r', '\n'));
 
     apply->click();
-    ASSERT_EQ(edited.size(), 1u);
-    EXPECT_EQ(edited[0], planOf(Profession::Magician, {2, 1, 1})); // the cheapest list first
-    EXPECT_EQ(dialog.appliedPlan(), edited[0]);
+    // The cheapest list first.
+    EXPECT_EQ(dialog.appliedPlan(), planOf(Profession::Magician, {2, 1, 1}));
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_TRUE(seam.shown().empty());
 }
@@ -389,13 +393,10 @@ TEST(ReachDialog, ApplyPastLevel31IsRefused)
     dialogs::TestSeam seam;
     const PlanState plan = planOf(Profession::Magician, longPath(30));
     ReachDialog dialog(plan);
-    bool emitted = false;
-    QObject::connect(&dialog, &ReachDialog::planEdited, [&] { emitted = true; });
     dialog.setTicked({4, 12}, true); // White Death: four more Ice Law steps
     EXPECT_TRUE(dialog.verdict().startsWith("These need 34 levels, 3 more than level 31 allows."));
 
     EXPECT_FALSE(dialog.apply());
-    EXPECT_FALSE(emitted);
     EXPECT_FALSE(dialog.appliedPlan());
     EXPECT_NE(dialog.result(), QDialog::Accepted);
     ASSERT_EQ(seam.texts().size(), 1u);

@@ -2,8 +2,11 @@
 
 #include "plan/catalogue.h"
 
+#include <QDir>
+#include <QImage>
 #include <QMenu>
 #include <QMenuBar>
+#include <QWindow>
 
 using namespace quillmark;
 
@@ -17,7 +20,7 @@ const QString kNoGameClick = quillmark::test::platformPath(QStringLiteral("/Soun
 TEST_F(WindowTest, StartsWithAMagicianPlan)
 {
     open();
-    EXPECT_EQ(window->windowTitle(), "Quillmark 1.0");
+    EXPECT_EQ(window->windowHandle()->title(), "Quillmark 1.0");
     EXPECT_EQ(window->centralWidget()->size(), QSize(390, 304));
     EXPECT_EQ(window->minimumSize(), window->maximumSize()); // fixed size
     EXPECT_EQ(text("Profession"), "Magician");
@@ -406,6 +409,21 @@ TEST_F(WindowTest, ExperienceBoxKeepsTheChosenLine)
     infobox()->showPopup();
     infobox()->hidePopup();
     EXPECT_EQ(sound.paths().size(), 1);
+}
+
+// The pictures go into the program in a form that decodes faster than their source files, with
+// exactly the same pixels.
+TEST(Pictures, EveryCompiledPictureHoldsItsSourcesPixels)
+{
+    const QStringList sources = QDir(QStringLiteral(":/source")).entryList(QDir::Files);
+    ASSERT_FALSE(sources.isEmpty());
+    for (const QString &name : sources) {
+        const QImage compiled(QStringLiteral(":/") + name);
+        const QImage source(QStringLiteral(":/source/") + name);
+        ASSERT_FALSE(source.isNull()) << name.toStdString();
+        EXPECT_EQ(compiled.format(), source.format()) << name.toStdString();
+        EXPECT_TRUE(compiled == source) << name.toStdString();
+    }
 }
 
 TEST_F(WindowTest, FontWeightsOfTheControls)

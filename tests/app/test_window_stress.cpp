@@ -1,22 +1,28 @@
 // A long seeded random session through the window, played as a player would: new plans from the
-// menu and the function keys, research by the button, the menu and Enter, undo and redo by menu
-// and shortcut, Copy Plan, clicks on list names and option buttons, arrow keys, the experience
-// box. After every action the window must show exactly the plan it holds, that plan must be the
-// one the same actions give on the rules alone and keep every rule of the record and the row
-// colours, undo and redo must give back the plans exactly, and each action must make just the
-// sounds and message boxes it should.
+// menu and the function keys, plans opened and pasted, research by the button, the menu and
+// Enter, undo and redo by menu and shortcut (across new plans too), Copy Plan, clicks on list
+// names and option buttons, arrow keys, the experience box. After every action the window must
+// show exactly the plan it holds, that plan must be the one the same actions give on the rules
+// alone and keep every rule of the record and the row colours, undo and redo must give back the
+// plans exactly, the title must show the plan's name and unsaved mark as the rules give them, and
+// each action must make just the sounds and message boxes it should.
 
 #include "window_fixture.h"
 
+#include "io/cp1252.h"
 #include "io/plan_file.h"
 #include "io/plan_reader.h"
+#include "plan/replay.h"
 #include "plan/research.h"
+#include "support/plan_builders.h"
 #include "support/plan_rules.h"
 #include "tables/experience.h"
 
 #include <QClipboard>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGuiApplication>
+#include <QWindow>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
@@ -106,35 +112,112 @@ qint64 memoryBytes()
     return -1;
 }
 
-// The plan as the same actions leave it on the rules alone, with its undo and redo.
+// The plan document as the same actions leave it on the rules alone: the plan with its undo and
+// redo, its name and whether it holds unsaved changes, and the documents that new plans took the
+// place of.
 struct Expected {
     struct Step {
         PlanState before, after;
     };
-    PlanState plan;
-    std::vector<Step> steps; // every step in the record, the latest last
-    std::vector<Step> redo;  // every step undone since the last research or new plan
+    // One plan with everything that belongs to it.
+    struct Document {
+        PlanState plan;
+        std::vector<Step> steps;   // every step in the record, the latest last
+        std::vector<Step> redo;    // every step undone since the last research or new plan
+        std::vector<int> stepLine; // the experience box's line each step chose
+        QString name;
+        std::optional<PlanState> saved; // the steps a file holds, or a new plan had
+    };
+    Document now;
+    std::vector<Document> behind; // the documents new plans took the place of, at most 32
+    std::vector<Document> ahead;  // those whose new plan was undone
+    PlanState &plan = now.plan;
     // The experience box: the start-up's or a new plan's three lines until the first step is
-    // taken or undone, then the level's; the chosen line, and the line each step chose, which
-    // redo brings back.
+    // taken or undone, then the level's; the chosen line.
     bool levelLines = false;
     QStringList firstLines{"Exp", "Exp to level", "Exp for next level"};
     int line = 0;
-    std::vector<int> stepLine;
 
-    void newPlanOf(Profession profession)
+    Expected() = default;
+    Expected(const Expected &) = delete;
+
+    bool modified() const
+    {
+        return !now.saved || now.saved->profession != plan.profession ||
+               now.saved->recorder != plan.recorder;
+    }
+    bool canRedo() const { return !now.redo.empty() || !ahead.empty(); }
+    // The title as the window shows it: the plan's name once it has one, and the unsaved mark.
+    QString title() const
+    {
+        const QString mark = modified() ? QStringLiteral("*") : QString();
+        return now.name.isEmpty() ? "Quillmark 1.0" + mark : now.name + mark + " - Quillmark 1.0";
+    }
+    QString planName() const
+    {
+        return now.name.isEmpty() ? proposedPlanName(plan.profession) : now.name;
+    }
+    // The new plan of start-up, with nothing before it.
+    void start(Profession profession)
     {
         newPlan(plan, profession);
-        steps.clear();
-        redo.clear();
-        stepLine.clear();
+        now.saved = plan;
     }
+    // File, New: the whole document stays behind for undo.
     void startPlan(Profession profession)
     {
-        newPlanOf(profession);
+        now.redo.clear();
+        behind.push_back(now);
+        if (behind.size() > 32)
+            behind.erase(behind.begin());
+        ahead.clear();
+        Document next;
+        next.plan = plan;
+        newPlan(next.plan, profession);
+        next.saved = next.plan;
+        now = std::move(next);
         levelLines = false;
         firstLines = {"Exp: 0", "Exp to level: 500", "Exp for level 2: 500"};
         line = 0;
+    }
+    // A plan opened or pasted: its steps come off by the game's rule, each giving back the plan
+    // before it with the step's list selected; nothing before it comes back.
+    void putInPlace(const PlanState &placed, const QString &name, bool fromFile)
+    {
+        Document next;
+        next.plan = placed;
+        next.name = name;
+        if (fromFile)
+            next.saved = placed;
+        for (int level = 1; level <= placed.level; ++level) {
+            PlanState before = planAtLevel(placed, level - 1);
+            selectList(before, placed.recorder[std::size_t(level - 1)]);
+            next.steps.push_back({before, planAtLevel(placed, level)});
+        }
+        behind.clear();
+        ahead.clear();
+        now = std::move(next);
+        levelLines = false;
+        firstLines = {"Exp: 0", "Exp to level: 500", "Exp for level 2: 500"};
+        line = 0;
+        if (plan.level > 0)
+            showLevel(line);
+        now.stepLine.assign(std::size_t(plan.level) + 1, line);
+    }
+    // Undo past a new plan, or redo of one: the whole plan comes back as by hand.
+    void bringBack(std::vector<Document> &from, std::vector<Document> &to)
+    {
+        to.push_back(std::move(now));
+        now = std::move(from.back());
+        from.pop_back();
+        if (plan.level > 0) {
+            showLevel(line);
+        } else {
+            levelLines = false;
+            firstLines = {"Exp: 0", "Exp to level: 500", "Exp for level 2: 500"};
+            line = 0;
+        }
+        now.stepLine.resize(std::size_t(plan.level) + 1, line);
     }
     QStringList experience() const
     {
@@ -270,14 +353,50 @@ TEST_F(WindowStress, RandomPlayerSessionShowsThePlanAndUndoRedoRestoreIt)
     auto below = [&](int n) { return int(random() % unsigned(n)); };
     const auto all = professions();
 
+    // Plans to open and paste: low and high, of every profession.
+    struct Sample {
+        QString name, path, text;
+        PlanState plan; // as it reads back: its last step's list selected
+    };
+    std::vector<Sample> samples;
+    const QString kNoPlan = QStringLiteral("Meet at the north gate at nine.");
+    for (const ProfessionInfo &p : all) {
+        for (const int steps : {1, 20}) {
+            Sample sample;
+            sample.name =
+                QString::fromUtf8(p.name.data(), qsizetype(p.name.size())) + QString::number(steps);
+            sample.plan = test::randomPlan(p.profession, random, steps);
+            sample.plan.selected = sample.plan.recorder.back();
+            const QByteArray bytes = planFileText(sample.plan, sample.name);
+            sample.path = programRoot.filePath(sample.name + QStringLiteral(".txt"));
+            QFile file(sample.path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+            sample.text = fromWindows1252(bytes);
+            samples.push_back(sample);
+        }
+    }
+
     open();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get())); // arrow keys and shortcuts need it
     Expected e; // the window starts with a Magician plan
-    e.newPlanOf(Profession::Magician);
+    e.start(Profession::Magician);
     int researchPercent = 45;
     // How often each case came up: research taken, at level 31, into a full list; undo and redo
     // with nothing to take back or bring back; a copy; a step redone.
-    enum Case { Taken, MaxLevel, ListFull, EmptyUndo, EmptyRedo, Copied, Redone, kCases };
+    enum Case {
+        Taken,
+        MaxLevel,
+        ListFull,
+        EmptyUndo,
+        EmptyRedo,
+        Copied,
+        Redone,
+        WholeUndone,
+        Opened,
+        Pasted,
+        Asked,
+        kCases
+    };
     std::array<int, kCases> cases{};
     qint64 startBytes = -1;
     QElapsedTimer clock;
@@ -294,7 +413,7 @@ TEST_F(WindowStress, RandomPlayerSessionShowsThePlanAndUndoRedoRestoreIt)
         std::ostringstream action;
         std::string problem;
         int sounds = 0;
-        QString box; // the one message box the action shows
+        std::vector<QString> boxes; // the message boxes and file dialogs the action shows
 
         // Each command by its menu item or its shortcut.
         auto command = [&](const char *name, QKeySequence keys) {
@@ -319,7 +438,36 @@ TEST_F(WindowStress, RandomPlayerSessionShowsThePlanAndUndoRedoRestoreIt)
             e.startPlan(p.profession);
             // Some plans mostly climb, others mostly go back and forth.
             researchPercent = 30 + below(31);
-        } else if (roll < 1 + researchPercent) {
+        } else if (roll < 2) {
+            // A plan file opened or a plan text pasted, now and then a text that is no plan; above
+            // level 7 unsaved changes are asked about first, and kept by answering No.
+            const Sample &sample = samples[std::size_t(below(int(samples.size())))];
+            const bool fromFile = below(2);
+            const bool noPlan = !fromFile && below(6) == 0;
+            if (!noPlan && e.modified() && e.plan.level > 7) {
+                dialogs.queueAnswer(dialogs::Answer::No);
+                boxes.push_back(
+                    QStringLiteral("Do you want to save before you open another plan?"));
+                ++cases[Asked];
+            }
+            if (fromFile) {
+                action << "open " << sample.name.toStdString();
+                dialogs.queuePickedFile(sample.path);
+                boxes.push_back(QStringLiteral("Plans (*.txt)"));
+                command("FileOpen", QKeySequence(Qt::CTRL | Qt::Key_O));
+                ++cases[Opened];
+            } else {
+                action << "paste " << (noPlan ? "no plan" : sample.name.toStdString());
+                QGuiApplication::clipboard()->setText(noPlan ? kNoPlan : sample.text);
+                command("EditPastePlan", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V));
+                if (noPlan)
+                    boxes.push_back(readPlanFromClipboardText(kNoPlan).error);
+                else
+                    ++cases[Pasted];
+            }
+            if (!noPlan)
+                e.putInPlace(sample.plan, sample.name, fromFile);
+        } else if (roll < 2 + researchPercent) {
             action << "research list " << before.selected << " at level " << before.level;
             switch (below(3)) {
             case 0:
@@ -338,64 +486,73 @@ TEST_F(WindowStress, RandomPlayerSessionShowsThePlanAndUndoRedoRestoreIt)
             sounds = 1;
             const ResearchOutcome outcome = quillmark::research(e.plan);
             if (outcome == ResearchOutcome::Taken) {
-                e.steps.push_back({before, e.plan});
-                e.redo.clear();
+                e.now.steps.push_back({before, e.plan});
+                e.now.redo.clear();
+                e.ahead.clear();
             }
             e.showLevel(e.line);
             if (outcome == ResearchOutcome::Taken) {
-                e.stepLine.resize(std::size_t(e.plan.level) + 1);
-                e.stepLine.back() = e.line;
+                e.now.stepLine.resize(std::size_t(e.plan.level) + 1);
+                e.now.stepLine.back() = e.line;
             }
             if (outcome == ResearchOutcome::MaxLevel)
-                box = QStringLiteral("You can't level any higher then 31!");
+                boxes = {QStringLiteral("You can't level any higher then 31!")};
             ++cases[outcome == ResearchOutcome::Taken      ? Taken
                     : outcome == ResearchOutcome::MaxLevel ? MaxLevel
                                                            : ListFull];
-        } else if (roll < 15 + researchPercent) {
+        } else if (roll < 16 + researchPercent) {
             action << "undo at level " << before.level;
             command("EditUndo", QKeySequence(Qt::CTRL | Qt::Key_Z));
-            if (e.steps.empty()) {
-                ++cases[EmptyUndo];
-            } else {
+            if (!e.now.steps.empty()) {
                 // The step's list is selected first, with its sound, then the step goes.
-                const Expected::Step step = e.steps.back();
-                e.steps.pop_back();
+                const Expected::Step step = e.now.steps.back();
+                e.now.steps.pop_back();
                 sounds = (before.selected != step.before.selected ? 1 : 0) + 1;
                 e.plan = step.before;
-                e.redo.push_back(step);
+                e.now.redo.push_back(step);
                 e.showLevel(e.line);
+            } else if (!e.behind.empty()) {
+                // The plan before the new plan, whole, with its click.
+                e.bringBack(e.behind, e.ahead);
+                sounds = 1;
+                ++cases[WholeUndone];
+            } else {
+                ++cases[EmptyUndo];
             }
-        } else if (roll < 21 + researchPercent) {
+        } else if (roll < 22 + researchPercent) {
             action << "redo at level " << before.level;
             command("EditRedo", below(2) ? QKeySequence(Qt::CTRL | Qt::Key_Y)
                                          : QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
-            if (e.redo.empty()) {
-                ++cases[EmptyRedo];
-            } else {
+            if (!e.now.redo.empty()) {
                 // The plan exactly as the step had left it, with the experience line it chose.
-                const Expected::Step step = e.redo.back();
-                e.redo.pop_back();
+                const Expected::Step step = e.now.redo.back();
+                e.now.redo.pop_back();
                 sounds = (before.selected != step.after.recorder.back() ? 1 : 0) + 1;
                 e.plan = step.after;
-                e.steps.push_back(step);
+                e.now.steps.push_back(step);
                 const std::size_t level = std::size_t(e.plan.level);
-                e.showLevel(level < e.stepLine.size() ? e.stepLine[level] : e.line);
+                e.showLevel(level < e.now.stepLine.size() ? e.now.stepLine[level] : e.line);
                 ++cases[Redone];
+            } else if (!e.ahead.empty()) {
+                // The new plan again.
+                e.bringBack(e.ahead, e.behind);
+                sounds = 1;
+            } else {
+                ++cases[EmptyRedo];
             }
-        } else if (roll < 22 + researchPercent) {
+        } else if (roll < 23 + researchPercent) {
             action << "copy plan";
             command("EditCopyPlan", QKeySequence(Qt::CTRL | Qt::Key_C));
             // The copied text reads back as the plan, with its last step's list selected.
             const PlanRead read = readPlanFromClipboardText(QGuiApplication::clipboard()->text());
             PlanState copied = e.plan;
             copied.selected = copied.recorder.empty() ? 1 : copied.recorder.back();
-            if (!read.ok() || read.plan != copied ||
-                read.name != proposedPlanName(e.plan.profession))
+            if (!read.ok() || read.plan != copied || read.name != e.planName())
                 problem = "the copied plan reads back as \"" + read.name.toStdString() +
                           "\" at level " + std::to_string(read.plan.level) + ": " +
                           read.error.toStdString();
             ++cases[Copied];
-        } else if (roll < 25 + researchPercent) {
+        } else if (roll < 26 + researchPercent) {
             if (below(2)) {
                 action << "open the experience box";
                 infobox()->showPopup();
@@ -457,13 +614,15 @@ TEST_F(WindowStress, RandomPlayerSessionShowsThePlanAndUndoRedoRestoreIt)
         if (problem.empty() && sound.paths().size() != sounds)
             problem = std::to_string(sound.paths().size()) + " sounds, expected " +
                       std::to_string(sounds);
+        if (problem.empty() && dialogs.texts() != boxes)
+            problem = std::to_string(dialogs.shown().size()) + " message boxes, expected " +
+                      std::to_string(boxes.size());
         if (problem.empty() &&
-            dialogs.texts() != (box.isEmpty() ? std::vector<QString>{} : std::vector<QString>{box}))
-            problem = std::to_string(dialogs.shown().size()) + " message boxes";
-        if (problem.empty() &&
-            window->findChild<QAction *>(QStringLiteral("EditRedo"))->isEnabled() !=
-                !e.redo.empty())
+            window->findChild<QAction *>(QStringLiteral("EditRedo"))->isEnabled() != e.canRedo())
             problem = "Redo is wrongly enabled or disabled";
+        if (problem.empty() && window->windowHandle()->title() != e.title())
+            problem = "the title reads \"" + window->windowHandle()->title().toStdString() +
+                      "\", expected \"" + e.title().toStdString() + '"';
         ASSERT_TRUE(problem.empty())
             << "action " << i << " (" << action.str() << ", " << professionName(before.profession)
             << ", seed " << seed << "): " << problem;

@@ -1,0 +1,219 @@
+#!/usr/bin/env bash
+# The Windows release under Wine, as a player gets it, on a private X display with a window
+# manager:
+#   - the zip unpacked and quillmark.exe started from its folder: each of the four guides and
+#     suck.txt, opened from the menus, reach Notepad, and stats.htm the browser, all from that
+#     folder. The launch recorder (tests/common/launch_recorder.cpp) stands in for both: as
+#     notepad.exe in the current directory, where Windows looks before its own Notepad, and as
+#     the program that opens .htm files;
+#   - the installer: setup.exe /S installs for the user without a question, with its Start menu
+#     entry and its entry in Apps (the user's Uninstall key); the installed program saves a plan;
+#     the uninstaller (/S) removes everything it installed, and the plan stays.
+#
+# Usage: scripts/windows-release-check.sh ZIP SETUP RECORDER
+# Uses $WINEPREFIX when set (a prefix that has been booted), else makes one of its own.
+set -euo pipefail
+zip="$(realpath "$1")"
+setup="$(realpath "$2")"
+recorder="$(realpath "$3")"
+
+work="$(mktemp -d "${TMPDIR:-/tmp}/quillmark-release.XXXXXX")"
+pids=()
+own_prefix=""
+cleanup() {
+    local status=$?
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    [ -z "$own_prefix" ] || wineserver -k >/dev/null 2>&1 || true
+    rm -rf "$work"
+    exit $status
+}
+trap cleanup EXIT
+fail() {
+    echo "windows-release-check: $*" >&2
+    if [ -n "${DISPLAY:-}" ] && import -window root "$work/failed.png" 2>/dev/null; then
+        cp "$work/failed.png" "${TMPDIR:-/tmp}/quillmark-release-failed.png"
+        echo "the screen at that moment: ${TMPDIR:-/tmp}/quillmark-release-failed.png" >&2
+    fi
+    exit 1
+}
+pass() { echo "ok   $*"; }
+
+# Waits up to $2 seconds for a window whose title matches $1 and whose id is not in $3 (ids
+# separated by blanks); prints its id. xdotool's own --sync gives up when a window goes while it
+# looks: this looks again instead.
+find_window() {
+    local name="$1" seconds="$2" seen=" ${3:-} " id
+    local end=$(($(date +%s) + seconds))
+    while [ "$(date +%s)" -lt "$end" ]; do
+        for id in $(xdotool search --onlyvisible --name "$name" 2>/dev/null); do
+            [[ "$seen" == *" $id "* ]] || { echo "$id"; return 0; }
+        done
+        sleep 0.1
+    done
+    return 1
+}
+# Waits up to $2 seconds for the command "$3..." to succeed.
+wait_for() {
+    local what="$1" seconds="$2"
+    shift 2
+    local end=$(($(date +%s) + seconds))
+    until "$@"; do
+        [ "$(date +%s)" -lt "$end" ] || fail "$what: not within $seconds s"
+        sleep 0.2
+    done
+}
+
+unset WINEPATH
+export WINEDEBUG=-all
+if [ -z "${WINEPREFIX:-}" ]; then
+    own_prefix="$work/prefix"
+    export WINEPREFIX="$own_prefix"
+    mkdir -p "$work/home"
+    HOME="$work/home" WINEDLLOVERRIDES="mscoree,mshtml=" wineboot --init </dev/null >/dev/null 2>&1
+fi
+# A session begun without a display (by the tests) would keep the windows off this one.
+wineserver -k >/dev/null 2>&1 || true
+wineserver -w >/dev/null 2>&1 || true
+
+exec 8<> <(:)
+Xvfb -displayfd 8 -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+pids+=($!)
+read -r -t 30 display <&8 || fail "Xvfb did not say which display it took"
+export DISPLAY=":$display"
+openbox >/dev/null 2>&1 &
+pids+=($!)
+wait_for "openbox answers" 20 xdotool get_num_desktops >/dev/null 2>&1
+
+winpath() { winepath -w "$1" 2>/dev/null; }
+record="$work/launches.txt"
+export QUILLMARK_LAUNCH_RECORD="$(winpath "$record")"
+# The recorder's lines "arg ..." of every launch so far, one a line.
+launched() {
+    [ -f "$record" ] || return 0
+    sed -n 's/^arg //p' "$record" | tr -d '\r'
+}
+
+program=""
+window=""
+# Starts quillmark.exe ($1) with the current directory $2 and waits for its window.
+start() {
+    (cd "$2" && exec wine "$1") >>"$work/program.log" 2>&1 &
+    program=$!
+    pids+=($program)
+    window="$(find_window '^Quillmark 1\.0$' 60)" || fail "no window 'Quillmark 1.0' within 60 s"
+    xdotool windowactivate --sync "$window" 2>/dev/null || true
+}
+# File > Exit (no question below level 8), and the program ends.
+quit() {
+    xdotool windowactivate --sync "$window" 2>/dev/null || true
+    xdotool key --delay 100 alt+f x
+    wait_for "quillmark.exe ends after File > Exit" 30 eval '! kill -0 '"$program"' 2>/dev/null'
+    wait "$program" || fail "quillmark.exe ended with status $?"
+}
+
+echo "== The documents in the unpacked zip"
+mkdir "$work/unpacked" "$work/current"
+(cd "$work/unpacked" && cmake -E tar xf "$zip")
+folder="$(find "$work/unpacked" -mindepth 1 -maxdepth 1 -type d -name 'quillmark-*' | head -n 1)"
+[ -x "$folder/quillmark.exe" ] || fail "the zip holds no quillmark-*/quillmark.exe"
+# The recorder with the MinGW runtime it needs, which the release has beside its program.
+cp "$recorder" "$work/current/notepad.exe"
+cp "$folder"/libstdc++-6.dll "$folder"/libgcc_s_seh-1.dll "$folder"/libwinpthread-1.dll "$work/current/"
+browser="\"$(winpath "$work/current/notepad.exe")\" \"%1\""
+wine reg add 'HKEY_CLASSES_ROOT\.htm' /ve /d Quillmark.TestDocument /f >/dev/null 2>&1
+wine reg add 'HKEY_CLASSES_ROOT\Quillmark.TestDocument\shell\open\command' /ve /d "$browser" /f \
+    >/dev/null 2>&1
+start "$folder/quillmark.exe" "$work/current"
+opened_count() { [ "$(launched | wc -l)" -ge "$1" ]; }
+# Information > Guides opens with its first item active: the Cleric's, then the other three.
+for downs in "" Down "Down Down" "Down Down Down"; do
+    count=$(($(launched | wc -l) + 1))
+    # shellcheck disable=SC2086
+    xdotool key --delay 150 alt+i g $downs Return
+    wait_for "guide $count reaches Notepad" 30 opened_count "$count"
+done
+# Help comes after Information; "Why do I suck at Magestorm?" is its W.
+xdotool key --delay 150 alt+i Right w
+wait_for "suck.txt reaches Notepad" 30 opened_count 5
+# Information > Stats: four boxes, then the question, answered Yes.
+xdotool key --delay 150 ctrl+s
+seen=""
+for key in Return Return Return Return y; do
+    box="$(find_window '^Quillmark$' 30 "$seen")" || fail "Information > Stats: a box is missing"
+    seen="$seen $box"
+    xdotool windowactivate --sync "$box" 2>/dev/null || true
+    xdotool key "$key"
+done
+wait_for "stats.htm reaches the browser" 30 opened_count 6
+here="$(winpath "$folder")"
+expected="$here\\guidec.txt
+$here\\guidement.txt
+$here\\guidearc.txt
+$here\\guidemage.txt
+$here\\suck.txt
+$here\\stats.htm"
+[ "$(launched)" = "$expected" ] ||
+    fail "the documents opened are not those of the unpacked folder:"$'\n'"$(launched)"$'\n'"expected:"$'\n'"$expected"
+pass "the four guides and suck.txt open in Notepad, stats.htm in the browser, from $here"
+quit
+
+echo "== The installer"
+wine "$setup" /S >"$work/setup.log" 2>&1 || fail "setup.exe /S ended with status $?"
+local_app="$(wine cmd /c 'echo %LOCALAPPDATA%' 2>/dev/null | tr -d '\r')"
+start_menu="$(wine cmd /c 'echo %APPDATA%' 2>/dev/null | tr -d '\r')\\Microsoft\\Windows\\Start Menu\\Programs"
+installed="$(winepath -u "$local_app\\Programs\\Quillmark" 2>/dev/null)"
+shortcut="$(winepath -u "$start_menu\\Quillmark.lnk" 2>/dev/null)"
+key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Quillmark'
+[ -x "$installed/quillmark.exe" ] || fail "no quillmark.exe in $installed"
+expected_files="$( (cd "$folder" && find . -type f | sort) )"
+got_files="$( (cd "$installed" && find . -type f ! -name uninstall.exe | sort) )"
+[ "$got_files" = "$expected_files" ] ||
+    fail "the installed folder differs from the zip's:"$'\n'"$(diff <(echo "$expected_files") <(echo "$got_files"))"
+[ -f "$installed/uninstall.exe" ] || fail "no uninstall.exe in $installed"
+pass "installed for the user in $local_app\\Programs\\Quillmark, as the zip's folder"
+[ -f "$shortcut" ] && strings -a -el "$shortcut" | grep -qi 'quillmark.exe' ||
+    fail "no Start menu entry $start_menu\\Quillmark.lnk leading to quillmark.exe"
+pass "a Start menu entry, Quillmark, for quillmark.exe"
+entry="$(wine reg query "$key" 2>/dev/null | tr -d '\r')"
+for value in "DisplayName    REG_SZ    Quillmark" "DisplayIcon    REG_SZ    $local_app\\Programs\\Quillmark\\quillmark.exe,0" \
+    "UninstallString    REG_SZ    \"$local_app\\Programs\\Quillmark\\uninstall.exe\""; do
+    grep -qF "$value" <<<"$entry" || fail "the Apps entry has no $value:"$'\n'"$entry"
+done
+pass "listed in Apps, with the program's icon and the uninstaller"
+
+start "$installed/quillmark.exe" "$work/current"
+xdotool key --delay 150 Return Return Down Down Down Return
+xdotool key --delay 150 alt+f s
+name_box="$(find_window '^Name$' 20)" || fail "File > Save showed no name box"
+xdotool windowactivate --sync "$name_box" 2>/dev/null || true
+xdotool type --delay 50 Installed
+xdotool key Return
+saved_box="$(find_window '^Quillmark$' 20)" || fail "no message after saving"
+xdotool windowactivate --sync "$saved_box" 2>/dev/null || true
+xdotool key Return
+quit
+documents="$(winepath -u "$(wine cmd /c 'echo %USERPROFILE%' 2>/dev/null | tr -d '\r')\\Documents\\Quillmark" 2>/dev/null)"
+plan=""
+for candidate in "$installed/Installe.txt" "$documents/Installe.txt"; do
+    [ -f "$candidate" ] && plan="$candidate"
+done
+[ -n "$plan" ] || fail "the installed program saved no Installe.txt (in $installed or $documents)"
+printf 'Installed the Magician\r\nLevel 1  -  Fire Law  -  Fire Arrow 1\r\nLevel 2  -  Fire Law  -  Fire Arrow 2\r\nLevel 3  -  Ice Law  -  Ice Dart 2\r\n\r\n' \
+    >"$work/expected.txt"
+cmp -s "$plan" "$work/expected.txt" || fail "the saved plan $plan is not as expected: $(od -c "$plan")"
+cp "$plan" "$work/plan.txt"
+pass "the installed program saved the plan as $plan"
+
+# The uninstaller copies itself away and ends at once; the copy does the work.
+wine "$installed/uninstall.exe" /S >"$work/uninstall.log" 2>&1 || fail "uninstall.exe /S ended with status $?"
+uninstalled() { [ ! -e "$installed/uninstall.exe" ] && ! wine reg query "$key" >/dev/null 2>&1; }
+wait_for "the uninstaller removes itself and its Apps entry" 60 uninstalled
+left=""
+if [ -d "$installed" ]; then
+    left="$( (cd "$installed" && find . -mindepth 1 ! -name Installe.txt) )"
+fi
+[ -z "$left" ] || fail "the uninstaller left behind in $installed:"$'\n'"$left"
+[ ! -e "$shortcut" ] || fail "the uninstaller left the Start menu entry"
+cmp -s "$plan" "$work/plan.txt" || fail "the plan $plan is gone or changed after uninstalling"
+pass "uninstalled: nothing left but the plan"
+echo "windows-release-check: passed"
