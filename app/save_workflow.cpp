@@ -26,20 +26,20 @@ SaveWorkflow::Result SaveWorkflow::save(const PlanState &plan, const QString &pr
     const NameCheck name = checkPlanName(*entered);
     if (!name.ok()) {
         dialogs::information(m_parent, name.error);
-        return {Outcome::Failed, {}};
+        return {Outcome::Failed, {}, {}};
     }
     // The program's folder when it is writable, as a copy run from its own folder expects;
     // otherwise the player's own plans folder, made on the first save.
     const FolderResult folder = preparePlansFolder(m_programDir);
     if (!folder.ok()) {
         dialogs::information(m_parent, folder.message);
-        return {Outcome::Failed, {}};
+        return {Outcome::Failed, {}, {}};
     }
     const QString path = planFilePath(folder.path, name.fileName);
     // Never through a link: the plan would land wherever it points.
     if (const QString refusal = linkRefusal(path); !refusal.isEmpty()) {
         dialogs::information(m_parent, refusal);
-        return {Outcome::Failed, {}};
+        return {Outcome::Failed, {}, {}};
     }
     if (QFileInfo::exists(path) &&
         dialogs::question(m_parent, overwriteQuestion(name.fileName)) != dialogs::Answer::Yes)
@@ -48,7 +48,7 @@ SaveWorkflow::Result SaveWorkflow::save(const PlanState &plan, const QString &pr
     const WriteResult written = writePlanFile(path, planFileText(plan, *entered, &lossy));
     if (!written.ok) {
         dialogs::information(m_parent, written.message);
-        return {Outcome::Failed, {}};
+        return {Outcome::Failed, {}, {}};
     }
     dialogs::information(m_parent, savedMessage(path, lossy));
     return {Outcome::Saved, *entered, path};

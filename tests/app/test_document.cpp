@@ -141,8 +141,9 @@ TEST_F(DocumentTest, QuestionsComeOnlyWhenUnsavedWorkWouldBeLost)
             std::erase(shown, QStringLiteral("Plans (*.txt)")); // the file dialog
             EXPECT_EQ(shown, asked) << c.plan;
             // Cancel keeps the window open; with nothing to ask it closes at once.
-            if (question == kExitQuestion)
+            if (question == kExitQuestion) {
                 EXPECT_EQ(window->isVisible(), c.asks) << c.plan;
+            }
         }
     }
 }
