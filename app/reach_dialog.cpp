@@ -252,7 +252,7 @@ void ReachDialog::update()
     m_verdict->setText(lines(reachVerdict(m_plan.profession, m_reach, m_byLevel->value())));
     m_order->setText(lines(reachOrderText(m_plan.profession, m_reach)));
     m_verdict->setStyleSheet(m_reach.ticked && m_reach.reachLevel > m_byLevel->value()
-                                 ? QStringLiteral("color: rgb(192, 0, 0);")
+                                 ? QStringLiteral("color: %1;").arg(parchment::kDarkRed.name())
                                  : QString());
     m_apply->setEnabled(!m_reach.steps.empty());
 }
