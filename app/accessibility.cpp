@@ -91,7 +91,9 @@ public:
         const Kind k = kind();
         if (k == Kind::Research && t == QAccessible::Name)
             return u"Research list"_s;
-        if (k == Kind::Research && t == QAccessible::Description)
+        // Its description is the news of the last step while it has it.
+        if (k == Kind::Research && t == QAccessible::Description &&
+            widget()->accessibleDescription().isEmpty())
             return u"Spends the next level on the selected spell list"_s;
         if ((k == Kind::Box || k == Kind::Row) && t == QAccessible::Name)
             if (const PlanView *view = form())

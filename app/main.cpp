@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QSettings>
 #include <cstdio>
 #include <cstring>
 
@@ -81,7 +82,10 @@ int main(int argc, char *argv[])
         return 1;
     }
 
-    quillmark::MainWindow window({QCoreApplication::applicationDirPath()});
+    // The player's own settings: the registry on Windows, ~/.config/Quillmark on Linux.
+    QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Quillmark"),
+                       QStringLiteral("Quillmark"));
+    quillmark::MainWindow window({QCoreApplication::applicationDirPath(), nullptr, &settings});
     window.move(117, 139);
     window.show();
     if (!files.isEmpty())

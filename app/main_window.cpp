@@ -7,10 +7,12 @@
 #include "app/reach_dialog.h"
 #include "app/steps_window.h"
 #include "io/cp1252.h"
+#include "io/forum_copy.h"
 #include "io/game_dir.h"
 #include "io/hear_spell.h"
 #include "io/launcher.h"
 #include "io/locations.h"
+#include "io/plan_code.h"
 #include "io/plan_file.h"
 #include "io/plan_reader.h"
 #include "io/printing.h"
@@ -23,12 +25,16 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLayout>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QSaveFile>
 #include <QScreen>
+#include <QUrl>
 #include <algorithm>
 #include <functional>
 #include <vector>
@@ -84,6 +90,7 @@ void fillMenu(QWidget *window, Menu *menu, const std::vector<MenuItem> &items)
 
 MainWindow::MainWindow(WindowSettings settings, QWidget *parent)
     : QMainWindow(parent)
+    , m_recent(settings.settings)
     , m_save(this, settings.programDir)
     , m_reference(this, settings.programDir)
 {
@@ -116,6 +123,7 @@ MainWindow::MainWindow(WindowSettings settings, QWidget *parent)
     connect(&m_document, &PlanDocument::changed, this, &MainWindow::documentChanged);
     buildMenus();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
+    setAcceptDrops(true);
     formLoad();
 }
 
@@ -152,6 +160,11 @@ void MainWindow::buildMenus()
                                 openDefault(QLatin1String(address));
                             }});
 
+    auto forumCopyOf = [this](ForumMarkup markup) {
+        return [this, markup] {
+            QGuiApplication::clipboard()->setText(forumCopy(plan(), m_document.planName(), markup));
+        };
+    };
     auto menu = [](const char *name, const char *caption, std::vector<MenuItem> items) {
         MenuItem item{name, caption};
         item.submenu = std::move(items);
@@ -188,6 +201,18 @@ void MainWindow::buildMenus()
                  {"EditResearchList", "Research List", {}, run(&MainWindow::research)},
                  {"EditSep1", "-"},
                  {"EditCopyPlan", "&Copy Plan", Qt::CTRL | Qt::Key_C, run(&MainWindow::copyPlan)},
+                 {"EditCopyPlanCode",
+                  "Copy Plan Co&de",
+                  {},
+                  [this] { QGuiApplication::clipboard()->setText(planCode(plan())); }},
+                 menu("EditCopyForum", "Copy for &Forum",
+                      {
+                          {"EditCopyForumBBCode", "&BBCode", {}, forumCopyOf(ForumMarkup::BBCode)},
+                          {"EditCopyForumMarkdown",
+                           "&Markdown",
+                           {},
+                           forumCopyOf(ForumMarkup::Markdown)},
+                      }),
                  {"EditPastePlan", "&Paste Plan", Qt::CTRL | Qt::SHIFT | Qt::Key_V,
                   run(&MainWindow::pastePlan)},
              }),
@@ -257,6 +282,46 @@ void MainWindow::buildMenus()
     fillMenu(this, menuBar(), menus);
     m_redo = action("EditRedo");
     m_redo->setEnabled(false);
+    // The recent plans, under Open.
+    auto *file = findChild<QMenu *>(QStringLiteral("File"));
+    m_recentMenu = new QMenu(QStringLiteral("&Recent Plans"), file);
+    m_recentMenu->setObjectName(QStringLiteral("FileRecent"));
+    m_recentMenu->menuAction()->setObjectName(QStringLiteral("FileRecent"));
+    file->insertMenu(action("FileSave"), m_recentMenu);
+    fillRecentMenu();
+}
+
+void MainWindow::fillRecentMenu()
+{
+    m_recentMenu->clear();
+    const QStringList &paths = m_recent.paths();
+    for (qsizetype i = 0; i < paths.size(); ++i) {
+        const QString path = paths[i];
+        // "&1 Ann.txt", with the whole path beside it where two files share a name.
+        QAction *a = m_recentMenu->addAction(
+            QStringLiteral("&%1 %2  (%3)")
+                .arg(i + 1)
+                .arg(QFileInfo(path).fileName(),
+                     QDir::toNativeSeparators(QFileInfo(path).absolutePath())));
+        a->setObjectName(QStringLiteral("FileRecent%1").arg(i + 1));
+        connect(a, &QAction::triggered, this, [this, path] { openRecent(path); });
+    }
+    m_recentMenu->menuAction()->setEnabled(!paths.isEmpty());
+}
+
+void MainWindow::openRecent(const QString &path)
+{
+    if (!QFileInfo::exists(path)) {
+        dialogs::information(this,
+                             QStringLiteral("The plan file %1 is no longer there. It is taken off "
+                                            "the list of recent plans.")
+                                 .arg(QDir::toNativeSeparators(path)));
+        m_recent.remove(path);
+        fillRecentMenu();
+        return;
+    }
+    if (readyToReplace())
+        putInPlace(readPlanFile(path), path);
 }
 
 QAction *MainWindow::action(const char *name) const
@@ -478,6 +543,21 @@ void MainWindow::putInPlace(const PlanRead &read, const QString &path)
     }
     placePlan(read.plan, read.name,
               path.isEmpty() ? PlanDocument::Source::Text : PlanDocument::Source::File, path);
+    if (!path.isEmpty()) {
+        m_recent.add(path);
+        fillRecentMenu();
+    }
+    if (!read.note.isEmpty())
+        dialogs::information(this, read.note);
+}
+
+// The plan on the clipboard: in its text, or in its HTML where it holds no text.
+static PlanRead clipboardPlan()
+{
+    const QClipboard *clipboard = QGuiApplication::clipboard();
+    const QMimeData *data = clipboard->mimeData();
+    return readPlanFromClipboardText(clipboard->text(),
+                                     data && data->hasHtml() ? data->html() : QString());
 }
 
 void MainWindow::openPlan()
@@ -493,7 +573,45 @@ void MainWindow::openPlan()
 void MainWindow::pastePlan()
 {
     // What is not a plan is said at once: there is nothing to save the current plan for.
-    const PlanRead read = readPlanFromClipboardText(QGuiApplication::clipboard()->text());
+    const PlanRead read = clipboardPlan();
+    if (read.ok() && !readyToReplace())
+        return;
+    putInPlace(read);
+}
+
+namespace {
+
+// The one local file a drag brings; empty when it brings none or several.
+QString droppedFile(const QMimeData *data)
+{
+    const QList<QUrl> urls = data->urls();
+    return urls.size() == 1 && urls.front().isLocalFile() ? urls.front().toLocalFile() : QString();
+}
+
+} // namespace
+
+void MainWindow::dragEnterEvent(QDragEnterEvent *event)
+{
+    const QMimeData *dragged = event->mimeData();
+    if (!droppedFile(dragged).isEmpty() || (!dragged->hasUrls() && dragged->hasText()))
+        event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent *event)
+{
+    const QMimeData *dragged = event->mimeData();
+    const QString path = droppedFile(dragged);
+    if (path.isEmpty() && (dragged->hasUrls() || !dragged->hasText()))
+        return;
+    event->acceptProposedAction();
+    if (!path.isEmpty()) {
+        // As File, Open with this file picked.
+        if (readyToReplace())
+            putInPlace(readPlanFile(path), path);
+        return;
+    }
+    // As Edit, Paste Plan with this text.
+    const PlanRead read = readPlanText(dragged->text().toUtf8(), QLatin1String(kDroppedTextSource));
     if (read.ok() && !readyToReplace())
         return;
     putInPlace(read);
@@ -503,8 +621,11 @@ void MainWindow::openAtStartup(const QString &path) { putInPlace(readPlanFile(pa
 
 void MainWindow::rememberSave(const SaveWorkflow::Result &saved)
 {
-    if (saved.outcome == SaveWorkflow::Outcome::Saved)
-        m_document.markSaved(saved.name, saved.path);
+    if (saved.outcome != SaveWorkflow::Outcome::Saved)
+        return;
+    m_document.markSaved(saved.name, saved.path);
+    m_recent.add(saved.path);
+    fillRecentMenu();
 }
 
 void MainWindow::savePlan() { rememberSave(m_save.save(plan(), m_document.proposedName())); }
@@ -610,13 +731,15 @@ void MainWindow::comparePlan()
         read = readPlanFile(*path);
         name = QFileInfo(*path).fileName();
     } else {
-        read = readPlanFromClipboardText(QGuiApplication::clipboard()->text());
+        read = clipboardPlan();
         name = read.name.trimmed().isEmpty() ? QStringLiteral("Clipboard") : read.name.trimmed();
     }
     if (!read.ok()) {
         dialogs::information(this, read.error);
         return;
     }
+    if (!read.note.isEmpty())
+        dialogs::information(this, read.note);
     StepsWindow *steps = showSteps();
     steps->setComparison(read.plan, name);
     // Two plans side by side take a wider window; it moves only if it now covers this one or

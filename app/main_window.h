@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/plan_document.h"
+#include "app/recent_plans.h"
 #include "app/reference_screens.h"
 #include "app/save_workflow.h"
 
@@ -10,6 +11,8 @@
 #include <memory>
 
 class QAction;
+class QMenu;
+class QSettings;
 
 namespace quillmark {
 
@@ -26,6 +29,8 @@ struct WindowSettings {
     QString programDir;
     // Plays every sound; nullptr gives the window a QtSoundPlayer of its own.
     SoundPlayer *sound = nullptr;
+    // Keeps File, Recent Plans between starts; nullptr keeps it for this run only.
+    QSettings *settings = nullptr;
 };
 
 // The one window of the program: the menus, the plan view and the dialogs around the plan
@@ -54,6 +59,9 @@ public:
 protected:
     // Any closing of the window asks first above level 7 when the plan holds unsaved changes.
     void closeEvent(QCloseEvent *event) override;
+    // A plan file or a plan's text dropped on the window opens as File, Open does.
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     void buildMenus();
@@ -101,6 +109,9 @@ private:
     // the file it was read from (empty: text).
     void putInPlace(const PlanRead &read, const QString &path = {});
     void rememberSave(const SaveWorkflow::Result &saved);
+    // File, Recent Plans: one item per file, the latest first.
+    void fillRecentMenu();
+    void openRecent(const QString &path);
 
     // ---- The whole plan: the steps window, comparison, the spell planner, the picture ----
     // The steps window, made on first use, on show beside this window.
@@ -122,6 +133,8 @@ private:
     std::unique_ptr<HearSpellPlayer> m_hear;
     PlanView *m_view = nullptr;
     QAction *m_redo = nullptr;
+    QMenu *m_recentMenu = nullptr;
+    RecentPlans m_recent;
     SaveWorkflow m_save;
     ReferenceScreens m_reference;
     StepsWindow *m_steps = nullptr;

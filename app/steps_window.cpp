@@ -104,10 +104,13 @@ public:
     }
 
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &,
-                          const QModelIndex &) const override
+                          const QModelIndex &index) const override
     {
         auto *combo = new QComboBox(parent);
         combo->setObjectName(QStringLiteral("StepList"));
+        const QString name = QStringLiteral("List of level %1").arg(index.row() + 1);
+        combo->setAccessibleName(name);
+        combo->view()->setAccessibleName(name);
         if (const ProfessionInfo *info = professionInfo(m_plan.profession))
             for (int slot = 1; slot <= info->listCount; ++slot)
                 combo->addItem(qs(listName(m_plan.profession, slot)), slot);

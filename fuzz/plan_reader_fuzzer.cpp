@@ -2,13 +2,17 @@
 // broken rule:
 // - a failed read names the source (and its line, which lies inside the text) and gives no plan;
 // - a plan that reads back is one the rules allow, and saving it gives a text that reads back to
-//   the same plan and name and saves again to the same bytes; pasted with blank lines around it,
-//   that text gives the same plan again;
+//   the same plan and name and saves again to the same bytes (for a name that holds no marks a
+//   forum or a page would read as markup, saved under a plain name otherwise); pasted with blank
+//   lines around it, that text gives the same plan again;
+// - the plan's code and its forum copies read back to the same plan;
 // - valid UTF-8 reads the same from the clipboard as from a file, faults and all.
 //
 // Input: the file's bytes.
 
 #include "io/cp1252.h"
+#include "io/forum_copy.h"
+#include "io/plan_code.h"
 #include "io/plan_file.h"
 #include "io/plan_reader.h"
 
@@ -45,14 +49,29 @@ bool isAscii(QByteArrayView bytes)
 
 void checkFailure(const PlanRead &read, const QString &source, QByteArrayView text)
 {
-    if (read.line < 0 || read.line > text.count('\n') + 1)
+    int lines = 1;
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (const qsizetype end = lineEndAt(text, i)) {
+            ++lines;
+            i += end - 1;
+        }
+    if (read.line < 0 || read.line > lines)
         fail("the line at fault lies inside the text", read);
     const QString start = read.line > 0 ? source + QStringLiteral(", line %1: ").arg(read.line)
                                         : source + QLatin1Char(' ');
-    if (!read.error.startsWith(start))
+    if (!read.error.startsWith(start) &&
+        !(read.line == 0 && read.error.startsWith(source + QStringLiteral(": "))))
         fail("the message begins with the source and the line", read, start);
     if (!read.name.isEmpty() || !(read.plan == PlanState{}))
         fail("a failed read gives no plan", read);
+}
+
+bool markupIn(const QString &name)
+{
+    for (const QChar c : name)
+        if (QStringView(u"[]*_`<|&>#").contains(c))
+            return true;
+    return name.startsWith(QStringLiteral("- ")) || name.startsWith(QStringLiteral("+ "));
 }
 
 void checkPlan(const PlanRead &read)
@@ -62,7 +81,9 @@ void checkPlan(const PlanRead &read)
         (plan.level > 0 && plan.selected != plan.recorder.back()))
         fail("the plan is one research steps give", read);
 
-    const QByteArray saved = planFileText(plan, read.name);
+    // Marks of BBCode, Markdown and HTML in a name are read as such where they stand around it.
+    const QString name = markupIn(read.name) ? QStringLiteral("Fuzz") : read.name;
+    const QByteArray saved = planFileText(plan, name);
     const PlanRead again = readPlanText(saved, kSource);
     if (!again.ok())
         fail("a saved plan reads back", again, QString::fromLatin1(saved));
@@ -70,18 +91,22 @@ void checkPlan(const PlanRead &read)
         fail("a saved plan reads back to the same plan", again, QString::fromLatin1(saved));
     // The name and the bytes come back where the file's single bytes hold the name and do not
     // read as UTF-8 (the reader takes such bytes for UTF-8, as they nearly always are).
-    const QByteArray nameBytes = read.name.toLatin1();
-    const bool kept = QString::fromLatin1(nameBytes) == read.name &&
+    const QByteArray nameBytes = name.toLatin1();
+    const bool kept = QString::fromLatin1(nameBytes) == name &&
                       (isAscii(nameBytes) || !QByteArrayView(nameBytes).isValidUtf8());
-    if (kept && again.name != read.name)
-        fail("a saved name reads back", again, read.name);
+    if (kept && again.name != name)
+        fail("a saved name reads back", again, name);
     if (kept && planFileText(again.plan, again.name) != saved)
         fail("saving what was read back gives the same bytes", again, QString::fromLatin1(saved));
 
     const QString post = QStringLiteral("\n \n") + fromWindows1252(saved) + QStringLiteral("\n\n");
-    const PlanRead pasted = readPlanFromClipboardText(post);
-    if (!pasted.ok() || !(pasted.plan == plan))
-        fail("a pasted plan reads back to the same plan", pasted, post);
+    const QString copies[] = {post, planCode(plan), forumCopy(plan, name, ForumMarkup::BBCode),
+                              forumCopy(plan, name, ForumMarkup::Markdown)};
+    for (const QString &copy : copies) {
+        const PlanRead pasted = readPlanFromClipboardText(copy);
+        if (!pasted.ok() || !(pasted.plan == plan))
+            fail("a copy of the plan reads back to the same plan", pasted, copy);
+    }
 }
 
 } // namespace

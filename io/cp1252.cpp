@@ -48,14 +48,15 @@ QByteArray toWindows1252(QStringView text, bool *lossy)
 
 QString fromWindows1252(QByteArrayView bytes)
 {
-    QString out;
-    out.reserve(bytes.size());
+    // Written in place: a plan file of 64 KiB is read on every Open.
+    QString out(bytes.size(), Qt::Uninitialized);
+    QChar *to = out.data();
     for (char b : bytes) {
         const auto u = static_cast<unsigned char>(b);
         if (u >= 0x80 && u < 0xA0)
-            out += QChar(kHigh[u - 0x80] ? kHigh[u - 0x80] : 0xFFFD);
+            *to++ = QChar(kHigh[u - 0x80] ? kHigh[u - 0x80] : 0xFFFD);
         else
-            out += QLatin1Char(b);
+            *to++ = QLatin1Char(b);
     }
     return out;
 }

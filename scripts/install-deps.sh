@@ -7,7 +7,8 @@ build_pkgs=(cmake g++ make qt6-base-dev qt6-multimedia-dev libcups2-dev fonts-li
             libgtest-dev libgmock-dev libbenchmark-dev xdg-utils python3)
 test_pkgs=(clang clang-format libclang-rt-14-dev time xvfb xdotool libxdamage-dev openbox imagemagick
            pulseaudio pulseaudio-utils sox cups printer-driver-cups-pdf poppler-utils
-           dpkg-dev file desktop-file-utils appstream man-db lintian)
+           dpkg-dev file desktop-file-utils appstream man-db lintian
+           python3-pyatspi at-spi2-core dbus-daemon dbus-bin)
 # make package: dpkg-shlibdeps works out the package's dependencies; CPack finds binaries with file.
 package_pkgs=(dpkg-dev file)
 

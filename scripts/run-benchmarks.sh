@@ -2,6 +2,7 @@
 # Runs every speed and resource measurement of Quillmark on a Release build and prints medians
 # next to their targets:
 #   quillmark_bench_model   research step, undo, a whole plan, the plan file text
+#   quillmark_bench_reader  reading a 64 KiB post, and texts of the worst shapes, into a plan
 #   quillmark_bench_sounds  the click sound's look-up without the game; a sound in a folder of
 #                           200,000 files
 #   quillmark_bench_window  start-up to the first paint against an empty window; research, undo
@@ -27,7 +28,7 @@ fi
 if ! grep -q '^CMAKE_BUILD_TYPE:STRING=Release$' "$build/CMakeCache.txt"; then
     echo "run-benchmarks: $build is not a Release build; figures will not be comparable" >&2
 fi
-if ! cmake --build "$build" -j "$(nproc)" --target quillmark quillmark_bench_model \
+if ! cmake --build "$build" -j "$(nproc)" --target quillmark quillmark_bench_model quillmark_bench_reader \
         quillmark_bench_window quillmark_bench_assets quillmark_bench_sounds quillmark_hear_cpu quillmark_empty_window; then
     echo "run-benchmarks: building the benchmarks failed (is libbenchmark-dev installed?)" >&2
     exit 1
@@ -46,6 +47,9 @@ args=(--benchmark_repetitions="$repetitions" --benchmark_min_time="$min_time"
 
 echo "== Plan rules"
 "$build/bench/quillmark_bench_model" "${args[@]}"
+echo
+echo "== Reading plans out of text"
+"$build/bench/quillmark_bench_reader" "${args[@]}"
 echo
 echo "== Finding sound files"
 "$build/bench/quillmark_bench_sounds" "${args[@]}"

@@ -1,15 +1,22 @@
 // The plan as a document: its name and unsaved mark in the title, the questions asked only when
-// work would be lost, and new plans that one undo takes back.
+// work would be lost, new plans that one undo takes back, the recent plans and plans dropped on
+// the window.
 
 #include "window_fixture.h"
 
 #include "io/cp1252.h"
 #include "io/plan_file.h"
+#include "io/plan_reader.h"
 #include "support/plan_builders.h"
 
 #include <QClipboard>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
 #include <QGuiApplication>
+#include <QMenu>
+#include <QMimeData>
+#include <QUrl>
 #include <QWindow>
 #include <functional>
 
@@ -175,6 +182,96 @@ TEST_F(DocumentTest, OneUndoBringsBackThePlanANewPlanTookThePlaceOf)
     press(Qt::CTRL | Qt::Key_Z);
     EXPECT_EQ(window->plan().level, 9);
     EXPECT_EQ(window->plan().profession, Profession::Magician);
+}
+
+TEST_F(DocumentTest, RecentPlansKeepTheLastEightOpenedOrSavedAndDropWhatIsGone)
+{
+    open();
+    auto recent = [&] {
+        QStringList out;
+        for (QAction *a : get<QMenu>(QStringLiteral("FileRecent"))->actions())
+            out << a->text().section(' ', 1, 1);
+        return out;
+    };
+    EXPECT_FALSE(action("FileRecent")->isEnabled());
+    QStringList opened;
+    for (int i = 1; i <= 9; ++i) {
+        const QString name = QStringLiteral("P%1").arg(i);
+        openFile(writePlan(name, planOf(Profession::Cleric, {1})));
+        opened.prepend(name + QStringLiteral(".txt"));
+    }
+    save(QStringLiteral("Saved"));
+    opened.prepend(QStringLiteral("Saved.txt"));
+    opened = opened.mid(0, 8);
+    EXPECT_EQ(recent(), opened);
+    // Opening one again moves it to the top; the next start finds the same list.
+    action("FileRecent3")->trigger();
+    EXPECT_EQ(title(), "P8 - Quillmark 1.0");
+    opened.move(2, 0);
+    open();
+    EXPECT_EQ(recent(), opened);
+
+    ASSERT_TRUE(QFile::remove(QDir(programDir()).filePath(QStringLiteral("P9.txt"))));
+    dialogs.clear();
+    action("FileRecent3")->trigger();
+    ASSERT_EQ(dialogs.texts().size(), 1u);
+    EXPECT_TRUE(dialogs.texts()[0].startsWith("The plan file "))
+        << dialogs.texts()[0].toStdString();
+    EXPECT_TRUE(dialogs.texts()[0].contains("P9.txt is no longer there"));
+    opened.removeAt(2);
+    EXPECT_EQ(recent(), opened);
+    EXPECT_EQ(title(), "Quillmark 1.0") << "the plan stays";
+}
+
+TEST_F(DocumentTest, ADroppedPlanOpensAsFileOpenWould)
+{
+    const PlanState nine = planOf(Profession::Magician, {1, 1, 1, 2, 2, 2, 4, 4, 4});
+    const QString ann = writePlan(QStringLiteral("Ann"), planOf(Profession::Cleric, {1, 2}));
+    const QString bob = fromWindows1252(planFileText(nine, QStringLiteral("Bob")));
+    struct Case {
+        const char *dropped;
+        std::function<void(QMimeData &)> fill;
+        bool unsavedWork; // a plan at level 9 with unsaved changes is on show
+        std::vector<QString> boxes;
+        QString title;
+    };
+    const QString noPlan = QStringLiteral("Meet at the north gate.");
+    const Case cases[] = {
+        {"a plan file",
+         [&](QMimeData &m) { m.setUrls({QUrl::fromLocalFile(ann)}); },
+         false,
+         {},
+         "Ann - Quillmark 1.0"},
+        {"a plan text", [&](QMimeData &m) { m.setText(bob); }, false, {}, "Bob* - Quillmark 1.0"},
+        {"a plan file over unsaved work",
+         [&](QMimeData &m) { m.setUrls({QUrl::fromLocalFile(ann)}); },
+         true,
+         {kOpenQuestion},
+         "Quillmark 1.0*"},
+        {"a text that is no plan",
+         [&](QMimeData &m) { m.setText(noPlan); },
+         true,
+         {readPlanText(noPlan.toUtf8(), QStringLiteral("The dropped text")).error},
+         "Quillmark 1.0*"},
+    };
+    for (const Case &c : cases) {
+        open();
+        if (c.unsavedWork)
+            window->setPlan(nine);
+        dialogs.clear(); // a question is answered Cancel
+        QMimeData data;
+        c.fill(data);
+        const QPoint at(100, 100);
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(window.get(), &enter);
+        EXPECT_TRUE(enter.isAccepted()) << c.dropped;
+        QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(window.get(), &drop);
+        EXPECT_EQ(dialogs.texts(), c.boxes) << c.dropped;
+        EXPECT_EQ(title(), c.title) << c.dropped;
+    }
+    EXPECT_TRUE(readPlanText(noPlan.toUtf8(), QStringLiteral("The dropped text"))
+                    .error.startsWith("The dropped text"));
 }
 
 } // namespace

@@ -131,8 +131,9 @@ TEST_F(EditTest, EditMenuHoldsRedoAfterUndoAndCopyPlan)
     QStringList items;
     for (QAction *a : get<QMenu>("Edit")->actions())
         items << a->objectName();
-    EXPECT_EQ(items, (QStringList{"EditUndo", "EditRedo", "EditResearchList", "EditSep1",
-                                  "EditCopyPlan", "EditPastePlan"}));
+    EXPECT_EQ(items,
+              (QStringList{"EditUndo", "EditRedo", "EditResearchList", "EditSep1", "EditCopyPlan",
+                           "EditCopyPlanCode", "EditCopyForum", "EditPastePlan"}));
     QAction *redo = action("EditRedo");
     EXPECT_EQ(redo->text(), "&Redo");
     EXPECT_EQ(redo->shortcuts(),
@@ -141,6 +142,13 @@ TEST_F(EditTest, EditMenuHoldsRedoAfterUndoAndCopyPlan)
     EXPECT_TRUE(action("EditSep1")->isSeparator());
     EXPECT_EQ(action("EditCopyPlan")->text(), "&Copy Plan");
     EXPECT_EQ(action("EditCopyPlan")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_C));
+    EXPECT_EQ(action("EditCopyPlanCode")->text(), "Copy Plan Co&de");
+    EXPECT_EQ(get<QMenu>("EditCopyForum")->title(), "Copy for &Forum");
+    QStringList forum;
+    for (QAction *a : get<QMenu>("EditCopyForum")->actions())
+        forum << a->objectName() + u' ' + a->text();
+    EXPECT_EQ(forum,
+              (QStringList{"EditCopyForumBBCode &BBCode", "EditCopyForumMarkdown &Markdown"}));
     EXPECT_FALSE(action("Fileview")->isEnabled()); // Ctrl+V stays the disabled View Spell
 }
 

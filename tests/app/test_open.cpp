@@ -6,6 +6,7 @@
 #include "io/plan_file.h"
 #include "io/plan_reader.h"
 #include "plan/replay.h"
+#include "support/forum_posts.h"
 #include "support/plan_builders.h"
 
 #include <QClipboard>
@@ -14,6 +15,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QTimer>
 #include <map>
 #include <random>
@@ -122,10 +124,11 @@ TEST_F(OpenTest, MenusHoldOpenAfterNewAndPastePlanAfterCopyPlan)
             out << a->objectName();
         return out;
     };
-    EXPECT_EQ(names("File"), (QStringList{"FileNew", "FileOpen", "FileSave", "FilePrint",
-                                          "FileSavePicture", "FileSep1", "FileExit"}));
-    EXPECT_EQ(names("Edit"), (QStringList{"EditUndo", "EditRedo", "EditResearchList", "EditSep1",
-                                          "EditCopyPlan", "EditPastePlan"}));
+    EXPECT_EQ(names("File"), (QStringList{"FileNew", "FileOpen", "FileRecent", "FileSave",
+                                          "FilePrint", "FileSavePicture", "FileSep1", "FileExit"}));
+    EXPECT_EQ(names("Edit"),
+              (QStringList{"EditUndo", "EditRedo", "EditResearchList", "EditSep1", "EditCopyPlan",
+                           "EditCopyPlanCode", "EditCopyForum", "EditPastePlan"}));
     EXPECT_EQ(action("FileOpen")->text(), "&Open...");
     EXPECT_EQ(action("FileOpen")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
     EXPECT_EQ(action("EditPastePlan")->text(), "&Paste Plan");
@@ -544,7 +547,7 @@ TEST_F(OpenTest, PasteAsksTheSameQuestionAndSaysWhatIsNoPlan)
 
     // What is no plan is said at once, without the question, and nothing changes.
     for (const QString &text :
-         {QString(), QStringLiteral("Level 1  -  Fire Law  -  Fire Arrow 1"),
+         {QString(), QStringLiteral("See you at level 20, Ann"),
           QStringLiteral("Ann the Magician\nLevel 1  -  Fire Law  -  Fire Bolt 1\n")}) {
         SCOPED_TRACE(text.toStdString());
         dialogs.clear();
@@ -605,6 +608,76 @@ TEST_F(OpenTest, RandomPlansComeBackThroughSaveOpenCopyAndPaste)
             ASSERT_EQ(window->plan(), plan);
             action("EditCopyPlan")->trigger();
             EXPECT_EQ(clipboardText(), copied);
+        }
+    }
+}
+
+TEST_F(OpenTest, ForumPostsPasteAndOpenAsThePlanThatWasPosted)
+{
+    open();
+    int file = 0;
+    for (const test::ForumPost &post : test::forumPosts()) {
+        SCOPED_TRACE(post.what);
+        for (const bool pasted : {true, false}) {
+            SCOPED_TRACE(pasted ? "pasted" : "opened");
+            researchByHand(Profession::Cleric, {1});
+            const PlanState before = window->plan();
+            dialogs.clear();
+            QString source = QLatin1String(kClipboardSource);
+            if (pasted) {
+                auto *data = new QMimeData;
+                if (post.html)
+                    data->setHtml(post.text);
+                else
+                    data->setText(post.text);
+                QGuiApplication::clipboard()->setMimeData(data);
+                action("EditPastePlan")->trigger();
+            } else {
+                source = QStringLiteral("Post%1.txt").arg(++file);
+                writeFile(planPath(source), post.text.toUtf8());
+                openFile(planPath(source));
+            }
+            const std::vector<QString> told = shownOfKind(Shown::Information);
+            if (post.fault.isEmpty()) {
+                EXPECT_EQ(window->plan(), test::planOf(post.profession, post.steps));
+                EXPECT_EQ(told, post.note.isEmpty() ? std::vector<QString>{}
+                                                    : std::vector<QString>{source + post.note});
+                EXPECT_EQ(proposedOnSave(),
+                          post.name.isEmpty() ? proposedPlanName(post.profession) : post.name);
+            } else {
+                EXPECT_EQ(window->plan(), before);
+                EXPECT_EQ(told, std::vector<QString>{
+                                    QStringLiteral("%1, line %2: %3")
+                                        .arg(source, QString::number(post.line), post.fault)});
+            }
+        }
+    }
+}
+
+TEST_F(OpenTest, EveryCopyOfThePlanPastesBackToIt)
+{
+    open();
+    std::mt19937 rng(16);
+    for (const ProfessionInfo &p : professions()) {
+        for (int n = 0; n < 3; ++n) {
+            const PlanState random =
+                randomPlan(p.profession, rng, n == 0 ? kMaxLevel : int(rng() % 31) + 1, n == 1);
+            researchByHand(p.profession, random.recorder);
+            const PlanState plan = window->plan();
+            ASSERT_EQ(plan.recorder, random.recorder);
+            for (const char *copy : {"EditCopyPlan", "EditCopyPlanCode", "EditCopyForumBBCode",
+                                     "EditCopyForumMarkdown"}) {
+                SCOPED_TRACE(copy);
+                researchByHand(p.profession, plan.recorder);
+                action(QLatin1String(copy))->trigger();
+                const QString copied = clipboardText();
+                action("FileNewMagician")->trigger();
+                dialogs.clear();
+                action("EditPastePlan")->trigger();
+                EXPECT_EQ(shownOfKind(Shown::Information), std::vector<QString>{})
+                    << copied.toStdString();
+                EXPECT_EQ(window->plan(), plan) << copied.toStdString();
+            }
         }
     }
 }

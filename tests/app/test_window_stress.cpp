@@ -1,11 +1,11 @@
 // A long seeded random session through the window, played as a player would: new plans from the
-// menu and the function keys, plans opened and pasted, research by the button, the menu and
-// Enter, undo and redo by menu and shortcut (across new plans too), Copy Plan, clicks on list
-// names and option buttons, arrow keys, the experience box. After every action the window must
-// show exactly the plan it holds, that plan must be the one the same actions give on the rules
-// alone and keep every rule of the record and the row colours, undo and redo must give back the
-// plans exactly, the title must show the plan's name and unsaved mark as the rules give them, and
-// each action must make just the sounds and message boxes it should.
+// menu and the function keys, plans opened, pasted and dropped on the window, research by the
+// button, the menu and Enter, undo and redo by menu and shortcut (across new plans too), Copy Plan,
+// clicks on list names and option buttons, arrow keys, the experience box. After every action the
+// window must show exactly the plan it holds, that plan must be the one the same actions give on
+// the rules alone and keep every rule of the record and the row colours, undo and redo must give
+// back the plans exactly, the title must show the plan's name and unsaved mark as the rules give
+// them, and each action must make just the sounds and message boxes it should.
 
 #include "window_fixture.h"
 
@@ -19,9 +19,13 @@
 #include "tables/experience.h"
 
 #include <QClipboard>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
+#include <QMimeData>
+#include <QUrl>
 #include <QWindow>
 #include <cstdio>
 #include <cstdlib>
@@ -394,6 +398,7 @@ TEST_F(WindowStress, RandomPlayerSessionShowsThePlanAndUndoRedoRestoreIt)
         WholeUndone,
         Opened,
         Pasted,
+        Dropped,
         Asked,
         kCases
     };
@@ -443,6 +448,7 @@ TEST_F(WindowStress, RandomPlayerSessionShowsThePlanAndUndoRedoRestoreIt)
             // level 7 unsaved changes are asked about first, and kept by answering No.
             const Sample &sample = samples[std::size_t(below(int(samples.size())))];
             const bool fromFile = below(2);
+            const bool dropped = below(3) == 0; // else by the menu or its shortcut
             const bool noPlan = !fromFile && below(6) == 0;
             if (!noPlan && e.modified() && e.plan.level > 7) {
                 dialogs.queueAnswer(dialogs::Answer::No);
@@ -450,7 +456,25 @@ TEST_F(WindowStress, RandomPlayerSessionShowsThePlanAndUndoRedoRestoreIt)
                     QStringLiteral("Do you want to save before you open another plan?"));
                 ++cases[Asked];
             }
-            if (fromFile) {
+            const QString text = noPlan ? kNoPlan : sample.text;
+            if (dropped) {
+                action << "drop " << (fromFile ? "file " : "text ")
+                       << (noPlan ? "no plan" : sample.name.toStdString());
+                QMimeData data;
+                if (fromFile)
+                    data.setUrls({QUrl::fromLocalFile(sample.path)});
+                else
+                    data.setText(text);
+                const QPoint at(1 + below(380), 1 + below(290));
+                QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+                QApplication::sendEvent(window.get(), &enter);
+                QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+                QApplication::sendEvent(window.get(), &drop);
+                if (noPlan)
+                    boxes.push_back(
+                        readPlanText(kNoPlan.toUtf8(), QLatin1String(kDroppedTextSource)).error);
+                ++cases[Dropped];
+            } else if (fromFile) {
                 action << "open " << sample.name.toStdString();
                 dialogs.queuePickedFile(sample.path);
                 boxes.push_back(QStringLiteral("Plans (*.txt)"));
@@ -458,7 +482,7 @@ TEST_F(WindowStress, RandomPlayerSessionShowsThePlanAndUndoRedoRestoreIt)
                 ++cases[Opened];
             } else {
                 action << "paste " << (noPlan ? "no plan" : sample.name.toStdString());
-                QGuiApplication::clipboard()->setText(noPlan ? kNoPlan : sample.text);
+                QGuiApplication::clipboard()->setText(text);
                 command("EditPastePlan", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V));
                 if (noPlan)
                     boxes.push_back(readPlanFromClipboardText(kNoPlan).error);

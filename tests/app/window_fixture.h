@@ -15,6 +15,7 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QRadioButton>
+#include <QSettings>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
@@ -41,7 +42,7 @@ protected:
     quillmark::MainWindow &open()
     {
         window = std::make_unique<quillmark::MainWindow>(
-            quillmark::WindowSettings{programDir(), &sound});
+            quillmark::WindowSettings{programDir(), &sound, &store});
         window->show();
         return *window;
     }
@@ -179,5 +180,7 @@ protected:
     QTemporaryDir programRoot;
     quillmark::RecordingSoundPlayer sound;
     quillmark::dialogs::TestSeam dialogs;
+    // The test's own settings store, never the player's; kept from one window to the next.
+    QSettings store{programRoot.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat};
     std::unique_ptr<quillmark::MainWindow> window;
 };

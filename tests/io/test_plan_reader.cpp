@@ -4,10 +4,12 @@
 #include "plan/replay.h"
 #include "qt_printers.h"
 #include "sample_plan.h"
+#include "support/forum_posts.h"
 #include "support/plan_builders.h"
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -70,12 +72,15 @@ TEST(PlanReader, ReadsBackWhatIsSavedAndCopied)
                              .arg(byHand.level)
                              .toStdString());
             const QByteArray saved = planFileText(byHand, name);
+            // Blanks around the name are no part of it.
+            const QString kept = name.trimmed();
+            const QByteArray again = planFileText(byHand, kept);
 
             const PlanRead opened = readPlanText(saved, QStringLiteral("Ann.txt"));
             ASSERT_TRUE(opened.ok()) << opened.error.toStdString();
-            EXPECT_EQ(opened.name, name);
+            EXPECT_EQ(opened.name, kept);
             expectSamePlan(opened.plan, byHand);
-            EXPECT_EQ(planFileText(opened.plan, opened.name), saved);
+            EXPECT_EQ(planFileText(opened.plan, opened.name), again);
 
             // A forum post: blank lines around the plan, LF line ends, a blank line with blanks.
             QString post = fromWindows1252(saved);
@@ -83,9 +88,9 @@ TEST(PlanReader, ReadsBackWhatIsSavedAndCopied)
             post = QStringLiteral("\n\n") + post + QStringLiteral("  \n\n");
             const PlanRead pasted = readPlanFromClipboardText(post);
             ASSERT_TRUE(pasted.ok()) << pasted.error.toStdString();
-            EXPECT_EQ(pasted.name, name);
+            EXPECT_EQ(pasted.name, kept);
             expectSamePlan(pasted.plan, byHand);
-            EXPECT_EQ(planFileText(pasted.plan, pasted.name), saved);
+            EXPECT_EQ(planFileText(pasted.plan, pasted.name), again);
         }
     }
 }
@@ -173,6 +178,37 @@ TEST(PlanReader, AcceptsTheTextsOfOtherEditorsAndPages)
     EXPECT_EQ(planFileText(read.plan, read.name), nothing + "  \r\n\r\n");
 }
 
+// What a post reads as, through the clipboard or a file named `source`.
+void expectPostRead(const test::ForumPost &post, const PlanRead &read, const QString &source)
+{
+    if (post.fault.isEmpty()) {
+        ASSERT_TRUE(read.ok()) << read.error.toStdString();
+        EXPECT_EQ(read.name, post.name);
+        expectSamePlan(read.plan, test::planOf(post.profession, post.steps));
+        EXPECT_EQ(read.note, post.note.isEmpty() ? QString() : source + post.note);
+    } else {
+        EXPECT_EQ(
+            read.error,
+            QStringLiteral("%1, line %2: %3").arg(source, QString::number(post.line), post.fault));
+        EXPECT_EQ(read.line, post.line);
+        EXPECT_EQ(read.plan, PlanState{});
+    }
+}
+
+TEST(PlanReader, FindsThePlanInForumPostsChatAndMail)
+{
+    const QString clipboard = QLatin1String(kClipboardSource);
+    for (const test::ForumPost &post : test::forumPosts()) {
+        SCOPED_TRACE(post.what);
+        expectPostRead(post,
+                       post.html ? readPlanFromClipboardText(QString(), post.text)
+                                 : readPlanFromClipboardText(post.text),
+                       clipboard);
+        expectPostRead(post, readPlanText(post.text.toUtf8(), QStringLiteral("Post.txt")),
+                       QStringLiteral("Post.txt"));
+    }
+}
+
 // The start of a plan file and `lines` steps of Fire Law.
 QByteArray fireLaw(int lines)
 {
@@ -211,14 +247,9 @@ TEST(PlanReader, EveryFaultIsNamedWithItsLine)
     const std::vector<Case> cases = {
         {"the example", fireLaw(2) + "Level 3  -  Fire Law  -  Fire Ball 2\r\n\r\n", 4,
          "Ann.txt, line 4: \"Fire Law\" gains Fire Bolt 1 at this step, not Fire Ball 2."},
-        {"no profession", "Ann the Wizard\r\n\r\n", 1,
-         "Ann.txt, line 1: \"Wizard\" is not a profession: a plan is for a Magician, Cleric, "
-         "Mentalist or Arcanist."},
-        {"profession in other letters", "\r\nAnn the magician\r\n", 2,
-         "Ann.txt, line 2: \"magician\" is not a profession", true},
-        {"no name line", "Level 1  -  Fire Law  -  Fire Arrow 1\r\n", 1,
-         "Ann.txt, line 1: this line should name the character and the profession, such as "
-         "\"Ann the Magician\"."},
+        {"no profession", "Ann the Wizard\r\n\r\n", 0,
+         "Ann.txt: No plan found: a plan starts with a name line, then a line such as \"Level 1 "
+         "- Fire Law - Fire Arrow 1\"."},
         {"a level missing", fireLaw(1) + "Level 3  -  Fire Law  -  Fire Arrow 2\r\n", 3,
          "Ann.txt, line 3: level 2 is missing: this line is level 3."},
         {"a level twice", fireLaw(2) + "Level 2  -  Fire Law  -  Fire Bolt 1\r\n", 4,
@@ -232,9 +263,6 @@ TEST(PlanReader, EveryFaultIsNamedWithItsLine)
         {"a step after 31", full.chopped(2) + lastStep, 33,
          "Ann.txt, line 33: the plan has reached level 31, the highest level, so no step can "
          "follow."},
-        {"other text after 31", full.chopped(2) + "Good luck!\r\n", 33,
-         "Ann.txt, line 33: there is text after the last step of the plan, at level 31; only "
-         "blank lines may follow it."},
         {"another profession's list", fireLaw(1) + "Level 2  -  Void Law  -  Fire Arrow 2\r\n", 3,
          "Ann.txt, line 3: \"Void Law\" is not a Magician list: a Magician researches Fire Law, "
          "Earth Law, Elemental Shields or Ice Law."},
@@ -252,24 +280,10 @@ TEST(PlanReader, EveryFaultIsNamedWithItsLine)
         {"a spell where the step gains none",
          fireLaw(4) + "Level 5  -  Fire Law  -  Fire Bolt 3\r\n", 6,
          "Ann.txt, line 6: \"Fire Law\" gains nothing at this step, not Fire Bolt 3."},
-        {"no spell where the step gains one", fireLaw(2) + "Level 3  -  Fire Law  -  \r\n", 4,
-         "Ann.txt, line 4: \"Fire Law\" gains Fire Bolt 1 at this step, but the line names no "
-         "spell."},
-        {"a spell in other letters", fireLaw(2) + "Level 3  -  Fire Law  -  fire bolt 1\r\n", 4,
-         "gains Fire Bolt 1 at this step, not fire bolt 1.", true},
-        {"not a step line", fireLaw(2) + "Level 3: Fire Law\r\n", 4,
-         "Ann.txt, line 4: this line should be the step of level 3, in the form \"Level 3  -  "
-         "<list>  -  <spell>\"."},
-        {"text after the last step", fireLaw(2) + "\r\nLevel 3  -  Fire Law  -  Fire Bolt 1\r\n", 5,
-         "Ann.txt, line 5: there is text after the end of the plan: the plan ends at its first "
-         "blank line, and only blank lines may follow."},
         // The first faulty line wins, whether the fault is in the line or in the replay.
         {"an earlier wrong spell before a broken line",
          fireLaw(1) + "Level 2  -  Fire Law  -  Fire Bolt 1\r\nLevel 9\r\n", 3,
          "gains Fire Arrow 2 at this step, not Fire Bolt 1.", true},
-        {"a broken line before a full list",
-         "Bo the Cleric\r\nLevel 1  -  Lifegiving  -  Call Dead\r\n?\r\n", 3,
-         "this line should be the step of level 2", true},
         {"empty", "", 0, "Ann.txt holds no plan: there is no text in it."},
         {"blank lines only", "\r\n \r\n\t\r\n", 0,
          "Ann.txt holds no plan: there is no text in it."},
@@ -278,8 +292,18 @@ TEST(PlanReader, EveryFaultIsNamedWithItsLine)
         {"a control character", "Ann\x1B the Magician\r\n", 1,
          "Ann.txt, line 1: this line holds a control character (code 27); a plan is plain "
          "text."},
-        {"a CR inside a line", "Ann the\rMagician\r\n", 1,
-         "line 1: this line holds a control character (code 13)", true},
+        {"a step parted from the plan by other text",
+         fireLaw(2) + "Nice, right?\r\nLevel 3  -  Fire Law  -  Fire Bolt 1\r\n", 5,
+         "Ann.txt, line 5: this step of level 3 is parted from the steps above it by line 4, which "
+         "is no step; a plan ends at the first line after its steps that is none."},
+        {"no list of any profession and no name line", "Level 1  -  Fire Lw  -  Fire Arrow 1\r\n",
+         1,
+         "Ann.txt, line 1: \"Fire Lw\" is no list of any profession, and no line before it names "
+         "the profession, such as \"Ann the Magician\"."},
+        {"a wrong spell in other letters", fireLaw(2) + "Level 3  -  fire law  -  fire ball 2\r\n",
+         4, "Ann.txt, line 4: \"fire law\" gains Fire Bolt 1 at this step, not fire ball 2."},
+        {"a vertical tab inside a line", "Ann the\vMagician\r\n", 1,
+         "line 1: this line holds a control character (code 11)", true},
         {"a C1 control in UTF-8", "Ann\xC2\x85 the Magician\r\n", 1, "(code 133)", true},
         {"a byte no code page has", "\r\nZo\x81 the Magician\r\n", 2,
          "Ann.txt, line 2: this line holds the byte 0x81, which is a character neither in "
@@ -303,8 +327,9 @@ TEST(PlanReader, EveryFaultIsNamedWithItsLine)
             EXPECT_TRUE(read.error.contains(c.message)) << read.error.toStdString();
         else
             EXPECT_EQ(read.error, c.message);
-        EXPECT_TRUE(read.error.startsWith(c.line ? QStringLiteral("Ann.txt, line %1: ").arg(c.line)
-                                                 : QStringLiteral("Ann.txt ")))
+        EXPECT_TRUE(c.line ? read.error.startsWith(QStringLiteral("Ann.txt, line %1: ").arg(c.line))
+                           : read.error.startsWith(QStringLiteral("Ann.txt ")) ||
+                                 read.error.startsWith(QStringLiteral("Ann.txt: ")))
             << read.error.toStdString();
         EXPECT_TRUE(read.name.isEmpty());
         EXPECT_EQ(read.plan.profession, Profession::None);
@@ -314,6 +339,21 @@ TEST(PlanReader, EveryFaultIsNamedWithItsLine)
     // 64 KiB is still a plan, however much of it is blank lines.
     const QByteArray padded = kAnn + QByteArray(kMaxPlanBytes - kAnn.size(), '\n');
     EXPECT_TRUE(readPlanText(padded, QStringLiteral("Ann.txt")).ok());
+}
+
+TEST(PlanReader, TheWorstTextsTakeWorkInProportionToTheirLength)
+{
+    // Twenty reads of each: a reader that backtracked over a run of blanks took 5.5 s a read of
+    // the first of them, a hundred seconds in all; one that reads each character a bounded number
+    // of times needs milliseconds. The limit leaves room for a machine under any load.
+    QProcess probe;
+    probe.start(QStringLiteral(QUILLMARK_READ_PROBE), {QStringLiteral("20")});
+    ASSERT_TRUE(probe.waitForStarted()) << probe.errorString().toStdString();
+    const bool finished = probe.waitForFinished(60000);
+    if (!finished)
+        probe.kill();
+    EXPECT_TRUE(finished) << "reading the worst texts twenty times took over a minute";
+    EXPECT_EQ(probe.exitCode(), 0);
 }
 
 TEST(PlanReader, TheClipboardIsNamedWhereAFileWouldBe)

@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Runs atspi_check.py against PROGRAM (the quillmark executable): a private D-Bus session with the
+# accessibility bus and its registry, an X display with openbox (scripts/display.sh), and the
+# program with Qt's AT-SPI bridge switched on. Exits 77 (skipped) when a tool is missing;
+# scripts/install-deps.sh test installs them all.
+set -euo pipefail
+program=$1
+here=$(cd "$(dirname "$0")" && pwd)
+
+skip() {
+    echo "SKIP: $1 is missing (scripts/install-deps.sh test installs it)"
+    exit 77
+}
+for tool in dbus-run-session dbus-send Xvfb openbox xdotool; do
+    command -v "$tool" >/dev/null || skip "$tool"
+done
+[ -x /usr/libexec/at-spi-bus-launcher ] || skip "at-spi2-core"
+/usr/bin/python3 -c 'import pyatspi' 2>/dev/null || skip "python3-pyatspi"
+
+# A D-Bus session of its own, so that no other desktop's screen reader or bus takes part.
+if [ -z "${QUILLMARK_ATSPI_SESSION:-}" ]; then
+    QUILLMARK_ATSPI_SESSION=1 exec dbus-run-session -- "$0" "$@"
+fi
+
+# shellcheck source=../../scripts/display.sh
+source "$here/../../scripts/display.sh"
+pid=""
+cleanup() {
+    [ -z "$pid" ] || kill "$pid" 2>/dev/null || true
+    display_stop
+    rm -rf "$runtime"
+}
+runtime=$(mktemp -d)
+trap cleanup EXIT
+display_start
+
+export XDG_RUNTIME_DIR=$runtime QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+# The accessibility bus is started on demand; the program looks for it once, when it starts.
+dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress \
+    >/dev/null
+"$program" >"$runtime/program.log" 2>&1 &
+pid=$!
+window=$(timeout 60 xdotool search --sync --name '^Quillmark 1.0$' | head -n 1)
+display_activate "$window"
+status=0
+/usr/bin/python3 "$here/atspi_check.py" || status=$?
+[ $status -eq 0 ] || sed 's/^/program: /' "$runtime/program.log" >&2
+exit $status
