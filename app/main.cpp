@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QSettings>
+#include <QStandardPaths>
 #include <cstdio>
 #include <cstring>
 
@@ -14,6 +15,8 @@ namespace {
 
 void describe(QCommandLineParser &parser)
 {
+    // "-x.txt" is one unknown option, not the five options x, ., t, x and t.
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.setApplicationDescription(
         QStringLiteral("Plans a Magestorm character's spell research, level by level."));
     parser.addHelpOption();
@@ -56,7 +59,8 @@ int main(int argc, char *argv[])
 {
     QCoreApplication::setApplicationName(QStringLiteral("Quillmark"));
     QCoreApplication::setApplicationVersion(QStringLiteral(QUILLMARK_VERSION));
-    QGuiApplication::setDesktopFileName(QStringLiteral("quillmark"));
+    // The desktop entry's name, the AppStream id (dist/linux/): Wayland shows the entry's icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.example.quillmark"));
 
     // Help and the version are printed without a window, so without a display: a plain core
     // application parses them, prints and ends the program.
@@ -85,9 +89,12 @@ int main(int argc, char *argv[])
     // The player's own settings: the registry on Windows, ~/.config/Quillmark on Linux.
     QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Quillmark"),
                        QStringLiteral("Quillmark"));
-    quillmark::MainWindow window({QCoreApplication::applicationDirPath(), nullptr, &settings});
+    quillmark::MainWindow window(
+        {QCoreApplication::applicationDirPath(), nullptr, &settings,
+         QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)});
     window.move(117, 139);
     window.show();
+    window.offerRecovery();
     if (!files.isEmpty())
         window.openAtStartup(files.constFirst());
     return app.exec();

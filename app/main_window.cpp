@@ -32,8 +32,8 @@
 #include <QLayout>
 #include <QMenuBar>
 #include <QMimeData>
-#include <QSaveFile>
 #include <QScreen>
+#include <QTimer>
 #include <QUrl>
 #include <algorithm>
 #include <functional>
@@ -93,6 +93,8 @@ MainWindow::MainWindow(WindowSettings settings, QWidget *parent)
     , m_recent(settings.settings)
     , m_save(this, settings.programDir)
     , m_reference(this, settings.programDir)
+    , m_recovery(settings.dataFolder)
+    , m_clipboard(kMaxPlanBytes, kMaxPlanHtmlBytes)
 {
     // Before there are controls: a change of the window's flags re-parents every child.
     setWindowFlag(Qt::WindowMaximizeButtonHint, false);
@@ -121,6 +123,10 @@ MainWindow::MainWindow(WindowSettings settings, QWidget *parent)
     connect(m_view, &PlanView::researchClicked, this, &MainWindow::research);
     connect(m_view, &PlanView::experienceOpened, this, &MainWindow::playClick);
     connect(&m_document, &PlanDocument::changed, this, &MainWindow::documentChanged);
+    // The plan is kept once the change that set off the timer has been handled whole.
+    m_keepTimer.setSingleShot(true);
+    m_keepTimer.setInterval(0);
+    connect(&m_keepTimer, &QTimer::timeout, this, [this] { m_recovery.keep(m_document.record()); });
     buildMenus();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     setAcceptDrops(true);
@@ -346,6 +352,8 @@ void MainWindow::documentChanged(PlanDocument::Changes what)
         showTitle();
     if (what & Change::History)
         m_redo->setEnabled(m_document.canRedo());
+    if (m_recovery.active())
+        m_keepTimer.start();
 }
 
 void MainWindow::showTitle()
@@ -368,13 +376,18 @@ void MainWindow::placePlan(const PlanState &plan, const QString &name, PlanDocum
                            const QString &path)
 {
     m_document.setPlan(plan, name, source, path);
+    showPlacedPlan();
+}
+
+void MainWindow::showPlacedPlan()
+{
     m_view->hideRowThirteen();
-    if (spellList(plan.profession, plan.selected)) {
-        m_view->focusList(plan.selected);
-        m_view->showList(plan.profession, plan.selected);
+    if (spellList(plan().profession, plan().selected)) {
+        m_view->focusList(plan().selected);
+        m_view->showList(plan().profession, plan().selected);
     }
     m_view->resetExperience(newPlanExperience());
-    if (plan.level > 0)
+    if (plan().level > 0)
         showLevelExperience();
     // Research by hand from a new plan would have left the box on this line at every level, so
     // redo after an undo brings it back there.
@@ -552,12 +565,23 @@ void MainWindow::putInPlace(const PlanRead &read, const QString &path)
 }
 
 // The plan on the clipboard: in its text, or in its HTML where it holds no text.
-static PlanRead clipboardPlan()
+void MainWindow::readClipboardPlan(std::function<void(const PlanRead &)> then)
 {
-    const QClipboard *clipboard = QGuiApplication::clipboard();
-    const QMimeData *data = clipboard->mimeData();
-    return readPlanFromClipboardText(clipboard->text(),
-                                     data && data->hasHtml() ? data->html() : QString());
+    m_clipboard.fetch(this, [then = std::move(then)](const ClipboardText &clip) {
+        switch (clip.kind) {
+        case ClipboardText::Kind::Text:
+        case ClipboardText::Kind::Nothing:
+            return then(readPlanFromClipboardText(clip.text));
+        case ClipboardText::Kind::Html:
+            return then(readPlanFromClipboardText({}, clip.text));
+        case ClipboardText::Kind::TooLarge:
+        case ClipboardText::Kind::NoAnswer:
+            break;
+        }
+        PlanRead refused;
+        refused.error = clipboardRefusal(clip.kind);
+        then(refused);
+    });
 }
 
 void MainWindow::openPlan()
@@ -572,11 +596,12 @@ void MainWindow::openPlan()
 
 void MainWindow::pastePlan()
 {
-    // What is not a plan is said at once: there is nothing to save the current plan for.
-    const PlanRead read = clipboardPlan();
-    if (read.ok() && !readyToReplace())
-        return;
-    putInPlace(read);
+    readClipboardPlan([this](const PlanRead &read) {
+        // What is not a plan is said at once: there is nothing to save the current plan for.
+        if (read.ok() && !readyToReplace())
+            return;
+        putInPlace(read);
+    });
 }
 
 namespace {
@@ -617,7 +642,8 @@ void MainWindow::dropEvent(QDropEvent *event)
     putInPlace(read);
 }
 
-void MainWindow::openAtStartup(const QString &path) { putInPlace(readPlanFile(path), path); }
+// Named in messages as typed: "/dev/zero", not "zero".
+void MainWindow::openAtStartup(const QString &path) { putInPlace(readPlanFile(path, path), path); }
 
 void MainWindow::rememberSave(const SaveWorkflow::Result &saved)
 {
@@ -647,7 +673,31 @@ void MainWindow::closeEvent(QCloseEvent *event)
     }
     if (m_hear)
         m_hear->abort();
+    // A normal exit, saved or not, leaves nothing to bring back.
+    m_keepTimer.stop();
+    m_recovery.clear();
     event->accept();
+}
+
+void MainWindow::offerRecovery()
+{
+    const std::optional<QByteArray> left = m_recovery.left();
+    if (!left)
+        return;
+    PlanDocument found;
+    if (found.restore(*left) &&
+        dialogs::question(this,
+                          QStringLiteral("Quillmark did not close normally. Bring back the plan "
+                                         "%1 at level %2?")
+                              .arg(found.planName())
+                              .arg(found.plan().level),
+                          false) == dialogs::Answer::Yes) {
+        m_document.restore(*left);
+        showPlacedPlan();
+        return;
+    }
+    // Offered once: what was left goes, and the Magician plan of start-up stays.
+    m_recovery.clear();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -721,19 +771,21 @@ void MainWindow::comparePlan()
         {QStringLiteral("A Plan &File..."), QStringLiteral("The &Clipboard")});
     if (!source)
         return;
-    PlanRead read;
-    QString name;
     if (*source == 0) {
         const std::optional<QString> path = dialogs::pickFileToOpen(
             this, QStringLiteral("Compare With"), plansFolder(), QStringLiteral("Plans (*.txt)"));
-        if (!path)
-            return;
-        read = readPlanFile(*path);
-        name = QFileInfo(*path).fileName();
-    } else {
-        read = clipboardPlan();
-        name = read.name.trimmed().isEmpty() ? QStringLiteral("Clipboard") : read.name.trimmed();
+        if (path)
+            compareWith(readPlanFile(*path), QFileInfo(*path).fileName());
+        return;
     }
+    readClipboardPlan([this](const PlanRead &read) {
+        compareWith(read, read.name.trimmed().isEmpty() ? QStringLiteral("Clipboard")
+                                                        : read.name.trimmed());
+    });
+}
+
+void MainWindow::compareWith(const PlanRead &read, const QString &name)
+{
     if (!read.ok()) {
         dialogs::information(this, read.error);
         return;
@@ -773,13 +825,12 @@ void MainWindow::savePicture()
         QStringLiteral("Pictures (*.png)"), QStringLiteral("png"));
     if (!path)
         return;
-    // All of the picture or nothing: a file of that name stays as it was when anything fails.
-    QSaveFile file(*path);
-    const bool saved =
-        file.open(QIODevice::WriteOnly) && picture().save(&file, "PNG") && file.commit();
-    if (!saved)
-        dialogs::information(this, QStringLiteral("The picture could not be saved as %1 (%2).")
-                                       .arg(QDir::toNativeSeparators(*path), file.errorString()));
+    // Written as a plan is: never through a link, all of it or nothing, and a failure told with
+    // the system's reason ("No space left on device").
+    if (const WriteResult written =
+            writeFileSafely(*path, pngBytes(picture()), Written::Picture, WriteMode::Replace);
+        !written.ok)
+        dialogs::information(this, written.message);
 }
 
 void MainWindow::showWholePlan()

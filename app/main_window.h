@@ -2,12 +2,16 @@
 
 #include "app/plan_document.h"
 #include "app/recent_plans.h"
+#include "app/recovery.h"
 #include "app/reference_screens.h"
 #include "app/save_workflow.h"
+#include "io/clipboard_fetch.h"
 
 #include <QImage>
 #include <QMainWindow>
 #include <QString>
+#include <QTimer>
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -31,6 +35,9 @@ struct WindowSettings {
     SoundPlayer *sound = nullptr;
     // Keeps File, Recent Plans between starts; nullptr keeps it for this run only.
     QSettings *settings = nullptr;
+    // The application-data folder, where the plan is kept after every change so that a start
+    // after a crash can bring it back; empty keeps nothing.
+    QString dataFolder = {};
 };
 
 // The one window of the program: the menus, the plan view and the dialogs around the plan
@@ -54,6 +61,9 @@ public:
     // The plan file named on the command line, opened once the window has started its Magician
     // plan: its plan takes the Magician plan's place, or its message says why it does not.
     void openAtStartup(const QString &path);
+    // At start-up, after a program that did not close normally: offers to bring back the plan it
+    // left, once.
+    void offerRecovery();
     QString gameDirectory() const { return m_gameDir; }
 
 protected:
@@ -73,6 +83,9 @@ private:
     // Puts a whole plan in place in the document and shows it as setPlan does.
     void placePlan(const PlanState &plan, const QString &name, PlanDocument::Source source,
                    const QString &path = {});
+    // Shows the document's plan as a plan put in place: its selected list's box, the experience
+    // box at its level.
+    void showPlacedPlan();
 
     // Start-up: the experience box's first lines, the rows of the spell boxes, a Magician plan.
     void formLoad();
@@ -108,6 +121,9 @@ private:
     // Puts a plan that was read in place under its name, or says why the read failed. `path` is
     // the file it was read from (empty: text).
     void putInPlace(const PlanRead &read, const QString &path = {});
+    // Reads the plan on the clipboard without freezing the window, and hands it to `then` once
+    // the clipboard has answered (at once, or a moment later from the event loop).
+    void readClipboardPlan(std::function<void(const PlanRead &)> then);
     void rememberSave(const SaveWorkflow::Result &saved);
     // File, Recent Plans: one item per file, the latest first.
     void fillRecentMenu();
@@ -118,6 +134,8 @@ private:
     StepsWindow *showSteps();
     void placeBeside(QWidget *window) const;
     void comparePlan();
+    // Shows `read` beside this plan in the steps window, named `name`, or says why it failed.
+    void compareWith(const PlanRead &read, const QString &name);
     void reachSpells();
     void savePicture();
     // Draws a whole plan that came back (an edit, its undo or redo) as researching its steps by
@@ -138,6 +156,10 @@ private:
     SaveWorkflow m_save;
     ReferenceScreens m_reference;
     StepsWindow *m_steps = nullptr;
+    Recovery m_recovery;
+    QTimer m_keepTimer;
+    // Last, so that a clipboard read still under way ends before the rest of the window goes.
+    ClipboardFetch m_clipboard;
 };
 
 } // namespace quillmark

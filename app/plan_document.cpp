@@ -1,7 +1,13 @@
 #include "app/plan_document.h"
 
 #include "io/plan_file.h"
+#include "plan/replay.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <algorithm>
 #include <utility>
 
 namespace quillmark {
@@ -14,6 +20,41 @@ constexpr std::size_t kPlansBehind = 32;
 bool sameSteps(const PlanState &a, const PlanState &b)
 {
     return a.profession == b.profession && a.recorder == b.recorder;
+}
+
+// A plan as its steps and its selected list; the rest is what the steps make of it.
+QJsonObject planRecord(const PlanState &plan)
+{
+    QJsonArray steps;
+    for (int slot : plan.recorder)
+        steps.append(slot);
+    const std::string_view name = professionName(plan.profession);
+    return {{QStringLiteral("profession"), QString::fromUtf8(name.data(), qsizetype(name.size()))},
+            {QStringLiteral("steps"), steps},
+            {QStringLiteral("selected"), plan.selected}};
+}
+
+// The plan a record names, replayed through the rules; nullopt for anything else.
+std::optional<PlanState> planFromRecord(const QJsonValue &value)
+{
+    const QJsonObject o = value.toObject();
+    const QString name = o.value(QStringLiteral("profession")).toString();
+    const ProfessionInfo *info = nullptr;
+    for (const ProfessionInfo &p : professions())
+        if (name == QString::fromUtf8(p.name.data(), qsizetype(p.name.size())))
+            info = &p;
+    const QJsonArray steps = o.value(QStringLiteral("steps")).toArray();
+    if (!info || steps.size() > kMaxLevel)
+        return std::nullopt;
+    std::vector<int> listOfStep;
+    for (const QJsonValue &step : steps)
+        listOfStep.push_back(step.toInt());
+    ReplayResult replayed = replay(info->profession, listOfStep);
+    const int selected = o.value(QStringLiteral("selected")).toInt();
+    if (!replayed.ok() || selected < 1 || selected > info->listCount)
+        return std::nullopt;
+    selectList(replayed.plan, selected);
+    return replayed.plan;
 }
 
 } // namespace
@@ -231,6 +272,82 @@ bool PlanDocument::redo()
     if (next == Next::Whole)
         what |= Change::WholePlan;
     tell(what, before);
+    return true;
+}
+
+} // namespace quillmark
+
+namespace quillmark {
+
+QByteArray PlanDocument::record() const
+{
+    QJsonArray edits, undone, lines;
+    for (const PlanHistory::Edit &e : m_now.history.edits())
+        edits.append(QJsonObject{{QStringLiteral("before"), planRecord(e.before)},
+                                 {QStringLiteral("after"), planRecord(e.after)}});
+    for (const PlanHistory::Undone &u : m_now.history.undone())
+        undone.append(QJsonObject{{QStringLiteral("plan"), planRecord(u.plan)},
+                                  {QStringLiteral("edit"), u.edit}});
+    for (int line : m_now.stepExpLine)
+        lines.append(line);
+    QJsonObject o{{QStringLiteral("name"), m_now.name},
+                  {QStringLiteral("path"), m_now.path},
+                  {QStringLiteral("ownName"), m_now.proposesOwnName},
+                  {QStringLiteral("plan"), planRecord(plan())},
+                  {QStringLiteral("edits"), edits},
+                  {QStringLiteral("undone"), undone},
+                  {QStringLiteral("experienceLines"), lines}};
+    if (m_now.saved)
+        o.insert(QStringLiteral("saved"), planRecord(*m_now.saved));
+    return QJsonDocument(o).toJson(QJsonDocument::Compact);
+}
+
+bool PlanDocument::restore(const QByteArray &text)
+{
+    QJsonParseError error;
+    const QJsonDocument json = QJsonDocument::fromJson(text, &error);
+    if (error.error != QJsonParseError::NoError || !json.isObject())
+        return false;
+    const QJsonObject o = json.object();
+    Frame next;
+    const std::optional<PlanState> plan = planFromRecord(o.value(QStringLiteral("plan")));
+    if (!plan)
+        return false;
+    std::vector<PlanHistory::Edit> edits;
+    for (const QJsonValue &e : o.value(QStringLiteral("edits")).toArray()) {
+        const auto before = planFromRecord(e[QStringLiteral("before")]);
+        const auto after = planFromRecord(e[QStringLiteral("after")]);
+        if (!before || !after)
+            return false;
+        edits.push_back({*before, *after});
+    }
+    std::vector<PlanHistory::Undone> undone;
+    for (const QJsonValue &u : o.value(QStringLiteral("undone")).toArray()) {
+        const auto undonePlan = planFromRecord(u[QStringLiteral("plan")]);
+        if (!undonePlan)
+            return false;
+        undone.push_back({*undonePlan, u[QStringLiteral("edit")].toBool()});
+    }
+    if (!next.history.restore(*plan, std::move(edits), std::move(undone)))
+        return false;
+    if (o.contains(QStringLiteral("saved"))) {
+        next.saved = planFromRecord(o.value(QStringLiteral("saved")));
+        if (!next.saved)
+            return false;
+    }
+    // A name as a plan file's first line could hold it; longer is no record of ours.
+    next.name = o.value(QStringLiteral("name")).toString().left(1000);
+    next.path = o.value(QStringLiteral("path")).toString();
+    next.proposesOwnName = o.value(QStringLiteral("ownName")).toBool();
+    for (const QJsonValue &line : o.value(QStringLiteral("experienceLines")).toArray())
+        if (next.stepExpLine.size() <= std::size_t(kMaxLevel))
+            next.stepExpLine.push_back(std::clamp(line.toInt(), -1, 15));
+
+    const Status before = status();
+    m_behind.clear();
+    m_ahead.clear();
+    m_now = std::move(next);
+    tell(Change::Plan, before);
     return true;
 }
 

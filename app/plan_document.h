@@ -83,6 +83,13 @@ public:
     // The plan was saved as `name` into `path`.
     void markSaved(const QString &name, const QString &path);
 
+    // The plan with its history, name and unsaved state as text, to be kept across a crash;
+    // the plans new plans took the place of are left out.
+    QByteArray record() const;
+    // Puts back what record() gave, as one whole plan in place. Returns false, changing nothing,
+    // when `text` is no such record.
+    bool restore(const QByteArray &text);
+
     Next nextUndo() const;
     Next nextRedo() const;
     bool canRedo() const { return nextRedo() != Next::Nothing; }

@@ -4,6 +4,7 @@
 #include "app/pictures.h"
 #include "app/step_texts.h"
 
+#include <QBuffer>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPixmap>
@@ -112,6 +113,15 @@ QImage planPicture(QWidget *mainWindowContents, const PlanState &plan)
     }
     p.drawLine(tableLeft, top + rowHeight, tableLeft + tableWidth - 1, top + rowHeight);
     return image;
+}
+
+QByteArray pngBytes(const QImage &picture)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    return bytes;
 }
 
 } // namespace quillmark

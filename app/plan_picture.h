@@ -2,6 +2,7 @@
 
 #include "plan/plan_state.h"
 
+#include <QByteArray>
 #include <QImage>
 
 class QWidget;
@@ -13,5 +14,8 @@ namespace quillmark {
 // list, what each step gained, the experience and walls of the level. Ready to be written as a
 // PNG or put on the clipboard.
 QImage planPicture(QWidget *mainWindowContents, const PlanState &plan);
+
+// The picture as the bytes of a PNG file.
+QByteArray pngBytes(const QImage &picture);
 
 } // namespace quillmark

@@ -3,8 +3,8 @@
 #include "app/dialogs.h"
 #include "io/locations.h"
 #include "io/plan_file.h"
+#include "io/plan_reader.h"
 
-#include <QFileInfo>
 #include <utility>
 
 namespace quillmark {
@@ -41,11 +41,21 @@ SaveWorkflow::Result SaveWorkflow::save(const PlanState &plan, const QString &pr
         dialogs::information(m_parent, refusal);
         return {Outcome::Failed, {}, {}};
     }
-    if (QFileInfo::exists(path) &&
-        dialogs::question(m_parent, overwriteQuestion(name.fileName)) != dialogs::Answer::Yes)
-        return {};
     bool lossy = false;
-    const WriteResult written = writePlanFile(path, planFileText(plan, *entered, &lossy));
+    const QByteArray text = planFileText(plan, *entered, &lossy);
+    // File > Open reads no more than kMaxPlanBytes; a file it would refuse is not written.
+    if (text.size() > kMaxPlanBytes) {
+        dialogs::information(m_parent, tooLongNameMessage());
+        return {Outcome::Failed, {}, {}};
+    }
+    // The new file is made only if no file of that name is there, even one that another program
+    // made a moment ago; a file found there is replaced only after the question.
+    WriteResult written = writePlanFile(path, text, WriteMode::CreateNew);
+    if (written.exists) {
+        if (dialogs::question(m_parent, overwriteQuestion(name.fileName)) != dialogs::Answer::Yes)
+            return {};
+        written = writePlanFile(path, text, WriteMode::Replace);
+    }
     if (!written.ok) {
         dialogs::information(m_parent, written.message);
         return {Outcome::Failed, {}, {}};

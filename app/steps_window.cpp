@@ -450,7 +450,10 @@ void StepsWindow::setPlan(const PlanState &plan)
 void StepsWindow::setComparison(const PlanState &other, const QString &otherName)
 {
     m_other = other;
-    m_otherName = otherName;
+    // A long name (a whole line of a forum post, say) would make the window as wide as the name:
+    // it is shown cut, and whole in the tooltips of where it is shown.
+    m_otherName = m_caption->fontMetrics().elidedText(otherName, Qt::ElideRight, 240);
+    m_otherWholeName = m_otherName == otherName ? QString() : otherName;
     refresh();
     // Two plans side by side need the room of two.
     if (width() < kComparingWidth)
@@ -461,6 +464,7 @@ void StepsWindow::clearComparison()
 {
     m_other.reset();
     m_otherName.clear();
+    m_otherWholeName.clear();
     refresh();
 }
 
@@ -512,6 +516,12 @@ void StepsWindow::refresh()
     m_stopComparing->setVisible(m_other.has_value());
     fillLevels(compared);
     fillSpells(compared);
+    m_caption->setToolTip(m_otherWholeName);
+    for (QTableWidget *table : {m_levels, m_spells})
+        for (int c = 0; c < table->columnCount(); ++c)
+            if (QTableWidgetItem *header = table->horizontalHeaderItem(c))
+                header->setToolTip(header->text().contains(m_otherName) ? m_otherWholeName
+                                                                        : QString());
     updateButtons();
 }
 

@@ -74,7 +74,8 @@ private:
     PlanDocument &m_document;
     PlanState m_plan;
     std::optional<PlanState> m_other;
-    QString m_otherName;
+    QString m_otherName;      // as shown: cut with an ellipsis when long
+    QString m_otherWholeName; // the whole name when it is shown cut, for the tooltips
     // The tables lag behind the plan while the window is hidden.
     bool m_stale = true;
 

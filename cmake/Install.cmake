@@ -18,7 +18,9 @@ install(TARGETS quillmark_wave_output quillmark_print_output
 set(quillmark_dist ${PROJECT_SOURCE_DIR}/dist/linux)
 set(quillmark_dist_out ${PROJECT_BINARY_DIR}/dist)
 
-install(FILES ${quillmark_dist}/quillmark.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+# The desktop entry is named after the AppStream id, as software centres want.
+install(FILES ${quillmark_dist}/org.example.quillmark.desktop
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 
 # The 16 and 32 pixel icons are the window's own; the generator draws the bigger ones for the
 # desktop (assets/README.md).

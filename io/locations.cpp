@@ -9,10 +9,14 @@
 
 #ifdef _WIN32
 #include <QTemporaryFile>
+
+#include <shlobj.h>
+#include <windows.h>
 #else
 #include <QFile>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -57,9 +61,90 @@ QString userPlansFolder()
     return QDir(documents).filePath(QStringLiteral("Quillmark"));
 }
 
+namespace {
+
+bool isBuildTree(const QString &programDir)
+{
+    const QDir dir(programDir);
+    const QString cache = QStringLiteral("CMakeCache.txt");
+    return QFileInfo::exists(dir.filePath(cache)) ||
+           QFileInfo::exists(dir.filePath(QStringLiteral("../") + cache));
+}
+
+bool isInSystemFolder(const QString &programDir)
+{
+#ifdef _WIN32
+    constexpr Qt::CaseSensitivity kCase = Qt::CaseInsensitive;
+#else
+    constexpr Qt::CaseSensitivity kCase = Qt::CaseSensitive;
+#endif
+    const QString clean = absoluteClean(programDir);
+    auto within = [&](const QString &folder) {
+        const QString top = absoluteClean(folder);
+        return !folder.isEmpty() &&
+               (clean.compare(top, kCase) == 0 || clean.startsWith(top + QLatin1Char('/'), kCase));
+    };
+#ifdef _WIN32
+    for (const KNOWNFOLDERID &id :
+         {FOLDERID_ProgramFiles, FOLDERID_ProgramFilesX86, FOLDERID_ProgramFilesX64,
+          FOLDERID_UserProgramFiles, FOLDERID_Windows}) {
+        PWSTR found = nullptr;
+        if (SHGetKnownFolderPath(id, 0, nullptr, &found) == S_OK &&
+            within(QDir::fromNativeSeparators(QString::fromWCharArray(found)))) {
+            CoTaskMemFree(found);
+            return true;
+        }
+        CoTaskMemFree(found);
+    }
+    return false;
+#else
+    // The folders the file system hierarchy gives to installed programs, and the one this build
+    // installs into.
+    for (const char *folder : {"/usr", "/bin", "/sbin", "/lib", "/lib32", "/lib64", "/libx32",
+                               "/opt", "/etc", "/boot", "/snap"})
+        if (within(QLatin1String(folder)))
+            return true;
+#ifdef QUILLMARK_BIN_INSTALL_DIR
+    if (within(QStringLiteral(QUILLMARK_BIN_INSTALL_DIR)))
+        return true;
+#endif
+    return false;
+#endif
+}
+
+bool isInstallation(const QString &programDir)
+{
+#ifdef QUILLMARK_DATA_FROM_PROGRAM_DIR
+    if (QFileInfo(QDir(programDir).filePath(QStringLiteral(QUILLMARK_DATA_FROM_PROGRAM_DIR)))
+            .isDir())
+        return true;
+#endif
+    return isInSystemFolder(programDir);
+}
+
+bool belongsToUser(const QString &folder)
+{
+#ifdef _WIN32
+    // Whoever may write a folder outside the system's own folders may keep plans there.
+    Q_UNUSED(folder);
+    return true;
+#else
+    struct stat info {};
+    return stat(QFile::encodeName(folder).constData(), &info) == 0 && info.st_uid == geteuid();
+#endif
+}
+
+} // namespace
+
+bool isOwnCopy(const QString &programDir)
+{
+    return canWriteIn(programDir) && belongsToUser(programDir) && !isBuildTree(programDir) &&
+           !isInstallation(programDir);
+}
+
 QString plansFolder(const QString &programDir)
 {
-    return canWriteIn(programDir) ? programDir : userPlansFolder();
+    return isOwnCopy(programDir) ? programDir : userPlansFolder();
 }
 
 FolderResult preparePlansFolder(const QString &programDir)

@@ -18,8 +18,19 @@ bool canWriteIn(const QString &folder);
 // another). It may not exist yet. Empty when the system names no documents folder.
 QString userPlansFolder();
 
-// Where plans are saved and where File > Open starts: the program's folder when it is writable,
-// as for a copy run from its own folder; otherwise userPlansFolder(), which may not exist yet.
+// Whether `programDir` is a copy of the program that the player keeps as their own, which holds
+// the player's plans beside it: a folder this process may write, that belongs to the player, and
+// that is neither an installation nor a build tree. An installation is one whose data folder
+// share/quillmark lies beside it as installed, or one in the folders programs are installed in
+// (/usr, /opt, ...; Program Files, the Windows folder and %LOCALAPPDATA%\Programs): there even
+// root, who may write anything, keeps plans in the documents folder, so that removing the program
+// never takes a plan along. A build tree is recognised by CMake's cache in the folder or the one
+// above it, so that `make clean` never takes a plan along either.
+bool isOwnCopy(const QString &programDir);
+
+// Where plans are saved and where File > Open starts: the program's folder for a copy of the
+// player's own (isOwnCopy), as for one run from its own folder or the unpacked Windows zip;
+// otherwise userPlansFolder(), which may not exist yet.
 QString plansFolder(const QString &programDir);
 
 struct FolderResult {

@@ -150,6 +150,13 @@ NameCheck checkPlanName(const QString &entered)
     return NameCheck{fileName, {}};
 }
 
+QString tooLongNameMessage()
+{
+    return QStringLiteral("The plan cannot be saved under a name this long: a plan file holds at "
+                          "most 64 KiB, and the file would be larger, so File > Open could not "
+                          "read it back. Please choose a shorter name.");
+}
+
 QString overwriteQuestion(const QString &fileName)
 {
     return QLatin1String("The file ") + fileName +
@@ -180,59 +187,96 @@ bool isLink(const QString &path)
     return info.isSymbolicLink() || info.isJunction();
 }
 
-QString linkRefusal(const QString &path)
+QString linkRefusal(const QString &path, Written what)
 {
     if (!isLink(path))
         return {};
+    const QString where = QDir::toNativeSeparators(path);
+    if (what == Written::Picture)
+        return QStringLiteral("The picture was not saved: %1 is a link to another place, and "
+                              "Quillmark does not write through links. Remove the link or choose "
+                              "another name.")
+            .arg(where);
     return QStringLiteral("The plan was not saved: %1 is a link to another place, and Quillmark "
                           "saves plans only as files in its own folder. Remove the link or choose "
                           "another name.")
-        .arg(QDir::toNativeSeparators(path));
+        .arg(where);
 }
 
-WriteResult writePlanFile(const QString &path, const QByteArray &text)
+WriteResult writeFileSafely(const QString &path, const QByteArray &bytes, Written what,
+                            WriteMode mode)
 {
     auto failed = [&](const QString &reason) {
-        return WriteResult{false, QStringLiteral("The plan could not be saved as %1: %2.")
-                                      .arg(QDir::toNativeSeparators(path), reason)};
+        const QString text = what == Written::Picture
+                                 ? QStringLiteral("The picture could not be saved as %1 (%2).")
+                                 : QStringLiteral("The plan could not be saved as %1: %2.");
+        return WriteResult{false, text.arg(QDir::toNativeSeparators(path), reason)};
+    };
+    auto refused = [&] {
+        // A link is never written through, whether it was there before or came meanwhile.
+        const QString refusal = linkRefusal(path, what);
+        return refusal.isEmpty() ? WriteResult{} : WriteResult{false, refusal};
     };
     // QSaveFile follows a link at the path, and would write wherever it points.
-    if (const QString refusal = linkRefusal(path); !refusal.isEmpty())
-        return WriteResult{false, refusal};
+    if (WriteResult link = refused(); !link.message.isEmpty())
+        return link;
+
+    // A new file is claimed first: the system makes it only when no file of that name is there
+    // (a link, dangling or not, counts as one), so two programs saving the same new name never
+    // both believe they made it. The empty claim is then replaced as any file is.
+    bool claimed = false;
+    if (mode == WriteMode::CreateNew) {
+        QFile claim(path);
+        if (!claim.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            if (WriteResult link = refused(); !link.message.isEmpty())
+                return link;
+            if (QFileInfo::exists(path))
+                return WriteResult{false, {}, true};
+            return failed(claim.errorString());
+        }
+        claimed = true;
+    }
+    // Only our own empty claim is taken away again after a failure.
+    auto giveUp = [&](const WriteResult &result) {
+        if (claimed && !isLink(path) && QFileInfo(path).isFile() && QFileInfo(path).size() == 0)
+            QFile::remove(path);
+        return result;
+    };
+
     const QFileInfo old(path);
-    const bool replacing = old.isFile();
+    const bool replacing = !claimed && old.isFile();
     // The owner, group and others' bits; the "user" ones say what this process may do (root may
     // write anything) and would make a read-only file writable.
     const QFile::Permissions permissions =
         old.permissions() & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser);
 
     // QSaveFile writes a temporary file beside the target and renames it over the target only
-    // when everything was written, so a failure never costs the player the plan saved before.
+    // when everything was written, so a failure never costs the player the file saved before.
     QSaveFile file(path);
-    // Unbuffered, so that a failing write (a full disk) shows at once rather than being lost in a
-    // flush.
+    // Unbuffered, so that a failing write (a full disk) shows at once, with the system's reason,
+    // rather than being lost in a flush.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return failed(file.errorString());
+        return giveUp(failed(file.errorString()));
     // A link put there since the check was followed by open(); the temporary file is removed.
-    if (const QString refusal = linkRefusal(path); !refusal.isEmpty()) {
+    if (WriteResult link = refused(); !link.message.isEmpty()) {
         file.cancelWriting();
-        return WriteResult{false, refusal};
+        return link;
     }
-    // The new file is created with the default permissions; a read-only plan stays read-only.
+    // The new file is created with the default permissions; a read-only file stays read-only.
     if (replacing && !file.setPermissions(permissions))
         return failed(file.errorString());
     // A short write is not an error by itself; the next write then says why it cannot go on.
-    for (qsizetype done = 0; done < text.size();) {
-        const qint64 n = file.write(text.constData() + done, text.size() - done);
+    for (qsizetype done = 0; done < bytes.size();) {
+        const qint64 n = file.write(bytes.constData() + done, bytes.size() - done);
         if (n <= 0) {
             const QString reason = file.errorString();
             file.cancelWriting();
-            return failed(reason);
+            return giveUp(failed(reason));
         }
-        done += n;
+        done += qsizetype(n);
     }
     if (!file.commit())
-        return failed(file.errorString());
+        return giveUp(failed(file.errorString()));
     return WriteResult{true, {}};
 }
 

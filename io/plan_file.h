@@ -49,6 +49,10 @@ NameCheck checkPlanName(const QString &entered);
 // one and is never split.
 QString cutPlanName(const QString &entered);
 
+// Why a plan whose name is so long that its file would be larger than File > Open reads is not
+// saved.
+QString tooLongNameMessage();
+
 // The overwrite question, naming the file that would really be replaced ("Christop.txt").
 QString overwriteQuestion(const QString &fileName);
 // "Saved as " and the path, with the platform's own separators.
@@ -62,19 +66,37 @@ QString planFilePath(const QString &programDir, const QString &fileName);
 // Whether `path` is a symbolic link (a dangling one too) or a junction: saving there would write
 // wherever it points, outside the program's folder.
 bool isLink(const QString &path);
+
+// What a safe write puts on disk, for its messages.
+enum class Written { Plan, Picture };
+
 // The message refusing to save at `path` because a link is there, naming the file; empty when no
 // link is there. The save command shows it instead of the overwrite question.
-QString linkRefusal(const QString &path);
+QString linkRefusal(const QString &path, Written what = Written::Plan);
+
+enum class WriteMode {
+    Replace,   // the player agreed to replace a file of that name, or there is none
+    CreateNew, // only a file that is not there yet is made; one found there is left alone
+};
 
 struct WriteResult {
     bool ok = false;
-    QString message; // names the file and the reason when ok is false
+    QString message;     // names the file and the reason when ok is false
+    bool exists = false; // CreateNew found a file of that name (made meanwhile by another program)
 };
 
 // Writes the whole text or nothing: the old file of that name stays as it was when anything fails,
 // and no partial file is left behind. Never writes through a link: a link at `path` is refused
 // with linkRefusal's message, and nothing changes. A file that is replaced keeps its permissions
-// (where the user may not write to it, it is refused as it stands).
-WriteResult writePlanFile(const QString &path, const QByteArray &text);
+// (where the user may not write to it, it is refused as it stands). CreateNew makes the file
+// exclusively (O_EXCL, CREATE_NEW on Windows): when a file of that name is there, nothing is
+// written and `exists` says so, with no message, so that the caller can ask before replacing it.
+WriteResult writeFileSafely(const QString &path, const QByteArray &bytes, Written what,
+                            WriteMode mode = WriteMode::Replace);
+inline WriteResult writePlanFile(const QString &path, const QByteArray &text,
+                                 WriteMode mode = WriteMode::Replace)
+{
+    return writeFileSafely(path, text, Written::Plan, mode);
+}
 
 } // namespace quillmark

@@ -1,9 +1,10 @@
 #include "io/plan_reader.h"
 
 #include "io/cp1252.h"
+#include "io/file_bytes.h"
 #include "io/html_text.h"
 
-#include <QFile>
+#include <QDir>
 #include <QFileInfo>
 #include <QStringDecoder>
 
@@ -89,33 +90,41 @@ PlanRead readPlanText(QByteArrayView bytes, const QString &sourceName)
     return findPlanInText(text, sourceName);
 }
 
-PlanRead readPlanFile(const QString &path)
+PlanRead readPlanFile(const QString &path, const QString &shownName)
 {
-    const QFileInfo info(path);
-    const QString source = info.fileName().isEmpty() ? path : info.fileName();
-    if (info.isDir())
+    if (path.isEmpty())
+        return failed(QStringLiteral("No plan was opened: the file name given is empty."));
+    const QString fileName = QFileInfo(path).fileName();
+    const QString source = !shownName.isEmpty() ? QDir::toNativeSeparators(shownName)
+                           : fileName.isEmpty() ? QDir::toNativeSeparators(path)
+                                                : fileName;
+    const FileBytes file = readFileBytes(path, kMaxPlanBytes);
+    switch (file.fault) {
+    case FileBytes::Fault::None:
+        return readPlanText(file.bytes, source);
+    case FileBytes::Fault::Folder:
         return failed(QStringLiteral("%1 is a folder, not a plan file.").arg(source));
-    // A pipe or a device would be read forever, or wait for a writer.
-    if (info.exists() && !info.isFile())
+    case FileBytes::Fault::NotPlain:
+        // A pipe or a device would be read forever, or wait for a writer.
         return failed(QStringLiteral("%1 is not a plain file, so it holds no plan.").arg(source));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return failed(QStringLiteral("%1 cannot be read (%2).").arg(source, file.errorString()));
-    if (file.size() > kMaxPlanBytes)
+    case FileBytes::Fault::Link:
+        return failed(QStringLiteral("%1 is a link to another place, and Quillmark opens plan "
+                                     "files only as they are. Open the file it leads to.")
+                          .arg(source));
+    case FileBytes::Fault::TooLarge:
         return failed(
             QStringLiteral("%1 is larger than 64 KiB: too large for a plan file.").arg(source));
-    // One byte more than a plan may hold, in case the file grew since its size was taken.
-    const QByteArray bytes = file.read(kMaxPlanBytes + 1);
-    if (file.error() != QFileDevice::NoError)
-        return failed(QStringLiteral("%1 cannot be read (%2).").arg(source, file.errorString()));
-    return readPlanText(bytes, source);
+    case FileBytes::Fault::Unreadable:
+        break;
+    }
+    return failed(QStringLiteral("%1 cannot be read (%2).").arg(source, file.reason));
 }
 
 PlanRead readPlanFromClipboardText(const QString &text, const QString &html)
 {
     const QString source = QLatin1String(kClipboardSource);
     // A page's HTML holds much besides its text; what it shows must still fit into a plan's size.
-    if (text.isEmpty() && !html.isEmpty() && html.size() <= 4 * kMaxPlanBytes)
+    if (text.isEmpty() && !html.isEmpty() && html.size() <= kMaxPlanHtmlBytes)
         return readPlanFromClipboardText(htmlToText(html));
     // A UTF-8 plan is at most 64 KiB, and no character takes fewer bytes than one UTF-16 unit.
     if (text.size() > kMaxPlanBytes || text.toUtf8().size() > kMaxPlanBytes)

@@ -21,6 +21,17 @@ void PlanHistory::reset(PlanState plan)
     m_redo.clear();
 }
 
+bool PlanHistory::restore(PlanState plan, std::vector<Edit> edits, std::vector<Undone> undone)
+{
+    for (const Undone &u : undone)
+        if (!u.edit && u.plan.recorder.empty())
+            return false;
+    m_plan = std::move(plan);
+    m_edits = std::move(edits);
+    m_redo = std::move(undone);
+    return true;
+}
+
 bool PlanHistory::newPlan(Profession profession)
 {
     m_edits.clear();

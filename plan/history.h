@@ -54,15 +54,22 @@ public:
     // was nothing to redo.
     bool redo();
 
-private:
+    // What the history holds, so that it can be kept and brought back whole (after a crash).
     struct Edit {
         PlanState before;
         PlanState after;
     };
     struct Undone {
-        PlanState plan; // as the step or edit left it
+        PlanState plan; // as the step or edit left it; a step's has that step last in its record
         bool edit = false;
     };
+    const std::vector<Edit> &edits() const { return m_edits; }
+    const std::vector<Undone> &undone() const { return m_redo; }
+    // Puts back a history that edits() and undone() gave. Returns false, changing nothing, when
+    // an undone step has no step in its record.
+    bool restore(PlanState plan, std::vector<Edit> edits, std::vector<Undone> undone);
+
+private:
     // Whether the last edit is what the plan stands on: nothing since but steps taken and undone
     // again, or a list chosen.
     bool atLastEdit() const;

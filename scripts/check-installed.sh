@@ -283,7 +283,7 @@ grep -qF "$module" "/proc/$program/maps" && pass "the sound module is loaded fro
 quit
 
 echo "== The plan opened again through the desktop entry"
-entry=/usr/share/applications/quillmark.desktop
+entry=/usr/share/applications/org.example.quillmark.desktop
 read -ra exec_line <<<"$(sed -n 's/^Exec=//p' "$entry")"
 command=()
 for word in "${exec_line[@]}"; do

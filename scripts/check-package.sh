@@ -93,7 +93,7 @@ expected=$(sort <<EOF
 usr/games/quillmark
 usr/lib/$multiarch/quillmark/quillmark_print_output.so
 usr/lib/$multiarch/quillmark/quillmark_wave_output.so
-usr/share/applications/quillmark.desktop
+usr/share/applications/org.example.quillmark.desktop
 usr/share/doc/quillmark/changelog.gz
 usr/share/doc/quillmark/copyright
 usr/share/icons/hicolor/128x128/apps/quillmark.png
@@ -136,14 +136,17 @@ icons_sized() {
 }
 check "icons of 16, 32, 48, 128 and 256 pixels" icons_sized
 
-desktop=$root/usr/share/applications/quillmark.desktop
+desktop=$root/usr/share/applications/org.example.quillmark.desktop
 check "desktop-file-validate" desktop-file-validate "$desktop"
 entry_lines() { grep -qx 'Exec=quillmark %f' "$desktop" && grep -qx 'Icon=quillmark' "$desktop"; }
 check "desktop entry starts quillmark with the icon quillmark" entry_lines
 metainfo=$root/usr/share/metainfo/org.example.quillmark.metainfo.xml
 check "appstreamcli validate" appstreamcli validate --no-net "$metainfo"
-check "AppStream data names the desktop entry" \
-    grep -q '<launchable type="desktop-id">quillmark.desktop</launchable>' "$metainfo"
+same_id() { # the component's id is the desktop entry's name, and its launchable that entry
+    grep -q '<id>org.example.quillmark</id>' "$metainfo" &&
+        grep -q '<launchable type="desktop-id">org.example.quillmark.desktop</launchable>' "$metainfo"
+}
+check "AppStream id and desktop entry agree: org.example.quillmark" same_id
 
 man_page=$root/usr/share/man/man6/quillmark.6.gz
 check "manual page is gzip data" gzip -t "$man_page"

@@ -3,8 +3,8 @@
 # Usage: scripts/install-deps.sh [build|test|package|windows|windows-test]
 set -euo pipefail
 
-build_pkgs=(cmake g++ make qt6-base-dev qt6-multimedia-dev libcups2-dev fonts-liberation
-            libgtest-dev libgmock-dev libbenchmark-dev xdg-utils python3)
+build_pkgs=(cmake g++ make pkg-config qt6-base-dev qt6-multimedia-dev libcups2-dev libxcb1-dev
+            fonts-liberation libgtest-dev libgmock-dev libbenchmark-dev xdg-utils python3)
 test_pkgs=(clang clang-format libclang-rt-14-dev time xvfb xdotool libxdamage-dev openbox imagemagick
            pulseaudio pulseaudio-utils sox cups printer-driver-cups-pdf poppler-utils
            dpkg-dev file desktop-file-utils appstream man-db lintian

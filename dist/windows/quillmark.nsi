@@ -2,7 +2,8 @@
 ; the same folder as the zip. It installs for the player alone: no administrator rights, the
 ; program in %LOCALAPPDATA%\Programs\Quillmark, a Start menu entry with the program's icon, and
 ; an uninstaller listed in Settings > Apps (the user's own Uninstall key). The uninstaller removes
-; exactly what was installed; plans saved beside the program stay, and so does their folder.
+; exactly what was installed; anything else in the folder stays, and so does the folder. (Plans of
+; an installed program are saved in Documents, not beside it.)
 ;
 ; makensis -DVERSION=<x.y> -DVERSION_QUAD=<x.y.z.w> -DPUBLISHER=<maker> -DSTAGE=<folder>
 ;          -DICON=<quillmark.ico> -DFILES=<install list> -DREMOVE=<uninstall list>

@@ -62,4 +62,14 @@ TEST(CommandLine, TwoFiles)
         << run.err.toStdString();
 }
 
+// A file name that begins with a dash reads as one option, named as it was given.
+TEST(CommandLine, UnknownOption)
+{
+    const Ended run = quillmark(
+        {QStringLiteral("-platform"), QStringLiteral("offscreen"), QStringLiteral("-x.txt")});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.err.contains(QStringLiteral("Unknown option 'x.txt'.")))
+        << run.err.toStdString();
+}
+
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "window_fixture.h"
 
+#include "app/plan_document.h"
 #include "io/cp1252.h"
 #include "io/plan_file.h"
 #include "io/plan_reader.h"
@@ -21,6 +22,7 @@
 #include <functional>
 
 using namespace quillmark;
+using dialogs::Answer;
 using test::planOf;
 
 namespace {
@@ -272,6 +274,101 @@ TEST_F(DocumentTest, ADroppedPlanOpensAsFileOpenWould)
     }
     EXPECT_TRUE(readPlanText(noPlan.toUtf8(), QStringLiteral("The dropped text"))
                     .error.startsWith("The dropped text"));
+}
+
+class RecoveryTest : public DocumentTest {
+protected:
+    void SetUp() override
+    {
+        DocumentTest::SetUp();
+        dataFolder = programRoot.filePath(QStringLiteral("data"));
+    }
+    QString recordPath() const { return dataFolder + QStringLiteral("/recovery.json"); }
+    // The plan kept for a start after a crash, read as a new program would; nullopt for none.
+    std::optional<PlanState> kept() const
+    {
+        QFile file(recordPath());
+        PlanDocument document;
+        if (!file.open(QIODevice::ReadOnly) || !document.restore(file.readAll()))
+            return std::nullopt;
+        return document.plan();
+    }
+    // The program ends without closing its window, as a crash or a kill ends it.
+    void crash() { window.reset(); }
+};
+
+TEST_F(RecoveryTest, AStartAfterACrashOffersThePlanWithItsHistoryOnce)
+{
+    for (const Answer answer : {Answer::Yes, Answer::No}) {
+        const QString name = answer == Answer::Yes ? QStringLiteral("Ann") : QStringLiteral("Bob");
+        open();
+        researchSlots({1, 1, 2, 4});
+        save(name);
+        researchSlots({3, 1});
+        action("EditUndo")->trigger();
+        const PlanState left = window->plan();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return kept() == left; }, 10'000));
+        crash();
+
+        open();
+        dialogs.clear();
+        dialogs.queueAnswer(answer);
+        window->offerRecovery();
+        EXPECT_EQ(dialogs.texts(), std::vector<QString>{"Quillmark did not close normally. Bring "
+                                                        "back the plan " +
+                                                        name + " at level 5?"});
+        EXPECT_EQ(dialogs.shown().at(0).buttons, QMessageBox::Yes | QMessageBox::No);
+        if (answer == Answer::Yes) {
+            // The plan with its name, its unsaved mark and its undo and redo.
+            EXPECT_EQ(window->plan(), left);
+            EXPECT_EQ(text("CurrentLevel"), "5");
+            EXPECT_EQ(title(), name + "* - Quillmark 1.0");
+            action("EditRedo")->trigger();
+            EXPECT_EQ(window->plan().recorder, (std::vector<int>{1, 1, 2, 4, 3, 1}));
+            action("EditUndo")->trigger();
+            action("EditUndo")->trigger();
+            EXPECT_EQ(title(), name + " - Quillmark 1.0");
+        } else {
+            EXPECT_EQ(window->plan(), planOf(Profession::Magician, std::span<const int>{}));
+            EXPECT_EQ(title(), "Quillmark 1.0");
+            EXPECT_FALSE(QFile::exists(recordPath()));
+        }
+        // Offered once: a program closed normally leaves nothing to offer.
+        window->close();
+        EXPECT_FALSE(QFile::exists(recordPath()));
+        open();
+        dialogs.clear();
+        window->offerRecovery();
+        EXPECT_TRUE(dialogs.shown().empty());
+        window->close();
+    }
+}
+
+TEST_F(RecoveryTest, WhatIsNoRecordIsNotOffered)
+{
+    const QByteArray records[] = {
+        "",
+        "not json",
+        "{}",
+        R"({"plan": {"profession": "Magician", "steps": [1, 9], "selected": 1}})",
+        R"({"plan": {"profession": "Bard", "steps": [], "selected": 1}})",
+        R"({"plan": {"profession": "Cleric", "steps": [1], "selected": 6}})",
+        R"({"plan": {"profession": "Cleric", "steps": [1], "selected": 1},
+            "undone": [{"plan": {"profession": "Cleric", "steps": [], "selected": 1}}]})",
+    };
+    for (const QByteArray &record : records) {
+        ASSERT_TRUE(QDir().mkpath(dataFolder));
+        QFile file(recordPath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(record);
+        file.close();
+        open();
+        dialogs.clear();
+        window->offerRecovery();
+        EXPECT_TRUE(dialogs.shown().empty()) << record.toStdString();
+        EXPECT_FALSE(QFile::exists(recordPath())) << record.toStdString();
+        EXPECT_EQ(window->plan().profession, Profession::Magician);
+    }
 }
 
 } // namespace

@@ -481,8 +481,9 @@ TEST_F(OpenTest, TheCommandLineFileTakesTheStartingPlansPlace)
         } else {
             ASSERT_EQ(dialogs.shown().size(), 1u);
             EXPECT_EQ(dialogs.shown()[0].kind, Shown::Information);
-            EXPECT_EQ(dialogs.shown()[0].text, readPlanFile(c.path).error);
-            EXPECT_TRUE(dialogs.shown()[0].text.startsWith(QFileInfo(c.path).fileName()));
+            EXPECT_EQ(dialogs.shown()[0].text, readPlanFile(c.path, c.path).error);
+            // Named as typed on the command line.
+            EXPECT_TRUE(dialogs.shown()[0].text.startsWith(QDir::toNativeSeparators(c.path)));
             EXPECT_EQ(window->plan(), magician);
             EXPECT_EQ(difference(look(), started), "");
         }

@@ -33,7 +33,10 @@ QImage scaledRect(const QImage &image, const QRect &r, int scale)
 
 } // namespace
 
-// One program for each scale, run with QT_SCALE_FACTOR set to QUILLMARK_PICTURE_SCALE.
+// One program for each scale. The scale is set here, before the application starts, rather
+// than by the test's environment: Wine hands no QT_ variable on to a Windows program.
+const bool kScaleSet = qputenv("QT_SCALE_FACTOR", QByteArray::number(QUILLMARK_PICTURE_SCALE));
+
 #if QUILLMARK_PICTURE_SCALE == 2
 #define PICTURES_AT PicturesAt200Percent
 #else
@@ -44,6 +47,7 @@ class PICTURES_AT : public WindowTest {};
 TEST_F(PICTURES_AT, TheWindowShowsEachPictureDrawnForTheScreensScale)
 {
     const int scale = QUILLMARK_PICTURE_SCALE;
+    ASSERT_TRUE(kScaleSet);
     ASSERT_EQ(qApp->devicePixelRatio(), scale);
     open();
     const QImage form = window->centralWidget()->grab().toImage();

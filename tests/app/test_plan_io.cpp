@@ -3,6 +3,7 @@
 #include "io/hear_spell.h"
 #include "io/launcher.h"
 #include "io/plan_file.h"
+#include "io/plan_reader.h"
 #include "io/web_sites.h"
 
 #include <QDir>
@@ -170,6 +171,35 @@ TEST_F(PlanIoTest, NamesThatAreNoPlainFileNameWriteNothing)
     }
     EXPECT_EQ(QDir(programDir()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System), before);
     EXPECT_EQ(QDir(programDir() + "/..").entryList(QDir::AllEntries | QDir::Hidden), parentBefore);
+}
+
+// A name so long that the file would be larger than File > Open reads is refused: Save never
+// writes a plan that Open would then refuse.
+TEST_F(PlanIoTest, NameTooLongForOpenIsRefused)
+{
+    open();
+    research();
+    ProgramFile file(programDir(), QStringLiteral("aaaaaaaa.txt"));
+    const struct {
+        qsizetype letters;
+        bool saved;
+    } cases[] = {{65'000, true}, {65'600, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.letters);
+        QFile::remove(file.path);
+        dialogs.clear();
+        dialogs.queueText(QString(c.letters, QLatin1Char('a')));
+        action("FileSave")->trigger();
+        ASSERT_EQ(dialogs.shown().size(), 2u);
+        if (c.saved) {
+            EXPECT_EQ(dialogs.shown()[1].text, savedMessage(file.path, false));
+            EXPECT_TRUE(readPlanFile(file.path).ok())
+                << readPlanFile(file.path).error.toStdString();
+        } else {
+            EXPECT_EQ(dialogs.shown()[1].text, tooLongNameMessage());
+            EXPECT_FALSE(QFileInfo::exists(file.path));
+        }
+    }
 }
 
 TEST_F(PlanIoTest, FailedWriteSaysWhyAndKeepsThePlan)

@@ -452,4 +452,36 @@ TEST_F(PlanMenuTest, SavePictureWritesAPngAndCopyPicturePutsItOnTheClipboard)
     EXPECT_TRUE(dialogs.shown()[1].text.startsWith("The picture could not be saved as " +
                                                    QDir::toNativeSeparators(nowhere) + " ("));
     EXPECT_FALSE(QFile::exists(nowhere));
+
+    // As File > Save, never through a link, to a file elsewhere or to nothing: the place it
+    // leads to is left as it was.
+    QTemporaryDir outside;
+    const QString target = outside.filePath(QStringLiteral("elsewhere.png"));
+    for (const bool dangling : {false, true}) {
+        SCOPED_TRACE(dangling ? "dangling link" : "link to a file");
+        QFile::remove(target);
+        if (!dangling) {
+            QFile f(target);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("kept\n");
+        }
+        const QString link =
+            programFile(dangling ? QStringLiteral("Dangling.png") : QStringLiteral("Link.png"));
+        const bool linked = test::makeSymbolicLink(target, link);
+        if (test::kWindows && !linked)
+            GTEST_SKIP() << test::kNoLinksHere;
+        ASSERT_TRUE(linked);
+        dialogs.clear();
+        dialogs.queuePickedFile(link);
+        action("FileSavePicture")->trigger();
+        ASSERT_EQ(dialogs.shown().size(), 2u);
+        EXPECT_EQ(dialogs.shown()[1].text, linkRefusal(link, Written::Picture));
+        EXPECT_EQ(QFileInfo::exists(target), !dangling);
+        if (!dangling) {
+            QFile kept(target);
+            ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+            EXPECT_EQ(kept.readAll(), QByteArray("kept\n"));
+        }
+        QFile::remove(link);
+    }
 }

@@ -362,6 +362,33 @@ TEST_F(StepsWindowTest, ComparisonMarksTheLevelsThatDiffer)
     EXPECT_FALSE(spells->isHidden());
 }
 
+// The name of the other plan (a whole clipboard line, say) is cut with an ellipsis and shown
+// whole in the tooltips: the window no longer grows with it (1,307 px for 100 letters).
+TEST_F(StepsWindowTest, LongNameOfTheOtherPlanIsCutAndTheWindowKeepsItsWidth)
+{
+    const PlanState other = planOf(Profession::Magician, {2, 1});
+    window.setComparison(other, QStringLiteral("Bob"));
+    QCoreApplication::processEvents();
+    const int width = window.width();
+    const int least = window.minimumSizeHint().width();
+    auto *caption = window.findChild<QLabel *>(QStringLiteral("StepsCaption"));
+    for (const qsizetype letters : {100, 60'000}) {
+        SCOPED_TRACE(letters);
+        const QString name(letters, QLatin1Char('W'));
+        window.setComparison(other, name);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(window.width(), width);
+        EXPECT_EQ(window.minimumSizeHint().width(), least);
+        EXPECT_TRUE(caption->text().contains(QChar(0x2026))) << caption->text().size();
+        EXPECT_EQ(caption->toolTip(), name);
+        const QTableWidgetItem *header = table()->horizontalHeaderItem(3);
+        EXPECT_TRUE(header->text().startsWith(QStringLiteral("List (WWW")));
+        EXPECT_EQ(header->toolTip(), name);
+    }
+    window.setComparison(other, QStringLiteral("Bob"));
+    EXPECT_TRUE(caption->toolTip().isEmpty()) << "a name shown whole needs no tooltip";
+}
+
 TEST(ReachDialog, VerdictFollowsTheTicksAndApplyAppendsTheSteps)
 {
     dialogs::TestSeam seam;

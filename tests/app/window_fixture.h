@@ -41,8 +41,10 @@ protected:
 
     quillmark::MainWindow &open()
     {
+        // The window before goes first, as a program that ended does (it frees what it held).
+        window.reset();
         window = std::make_unique<quillmark::MainWindow>(
-            quillmark::WindowSettings{programDir(), &sound, &store});
+            quillmark::WindowSettings{programDir(), &sound, &store, dataFolder});
         window->show();
         return *window;
     }
@@ -182,5 +184,7 @@ protected:
     quillmark::dialogs::TestSeam dialogs;
     // The test's own settings store, never the player's; kept from one window to the next.
     QSettings store{programRoot.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat};
+    // Where the window keeps its plan for a start after a crash; none unless a test sets it.
+    QString dataFolder;
     std::unique_ptr<quillmark::MainWindow> window;
 };

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 #ifndef _WIN32
 #include <unistd.h>
@@ -201,16 +202,61 @@ TEST_F(Locations, CanWriteIn)
     EXPECT_FALSE(canWriteIn(QString()));
 }
 
-TEST_F(Locations, WritableProgramFolderKeepsThePlansBesideTheProgram)
+// A copy the player unpacked into a folder of their own keeps the plans beside it.
+TEST_F(Locations, OwnCopyKeepsThePlansBesideTheProgram)
 {
-    QFile::setPermissions(program, kReadWrite);
+    const QString copy = make(QStringLiteral("home/quillmark-1.0"), kReadWrite);
+    if (geteuid() == 0) {
+        ASSERT_EQ(chown(QFile::encodeName(copy).constData(), 65534, 65534), 0);
+    }
     AsUnprivilegedUser user;
     ASSERT_TRUE(user.ok());
-    EXPECT_EQ(plansFolder(program), program);
-    const FolderResult prepared = preparePlansFolder(program);
+    EXPECT_TRUE(isOwnCopy(copy));
+    EXPECT_EQ(plansFolder(copy), copy);
+    const FolderResult prepared = preparePlansFolder(copy);
     EXPECT_TRUE(prepared.ok()) << prepared.message.toStdString();
-    EXPECT_EQ(prepared.path, program);
+    EXPECT_EQ(prepared.path, copy);
     EXPECT_FALSE(QFileInfo::exists(home + "/Documents")) << "nothing made for nothing";
+}
+
+// Program folders that never hold plans, even when this process may write them: root may write
+// /usr/bin, and removing the package would leave the plan behind; `make clean` would delete a
+// plan saved into the build tree.
+TEST_F(Locations, InstalledBuiltOrForeignProgramFolderSendsThePlansToTheDocumentsFolder)
+{
+    QFile::setPermissions(program, kReadWrite); // usr/bin beside usr/share/quillmark
+    const QString build = make(QStringLiteral("src/build/app"), kReadWrite);
+    touch(m_root.filePath(QStringLiteral("src/build/CMakeCache.txt")));
+    struct Case {
+        const char *what;
+        QString folder;
+        bool asItIs; // as this process, root included, rather than as an unprivileged user
+    };
+    std::vector<Case> cases = {
+        {"an installation, as this user", program, true},
+        {"an installation, as an unprivileged user", program, false},
+        {"the system's own program folder", QStringLiteral("/usr/bin"), true},
+        {"a build tree", build, true},
+    };
+    // A folder open to all that belongs to root, seen by an unprivileged user; root itself sees
+    // one given to "nobody".
+    const QString foreign = make(QStringLiteral("srv/games/quillmark"), kReadWrite);
+    if (geteuid() == 0) {
+        const QString given = make(QStringLiteral("srv/games/nobodys"), kReadWrite);
+        ASSERT_EQ(chown(QFile::encodeName(given).constData(), 65534, 65534), 0);
+        cases.push_back({"a folder that belongs to someone else", given, true});
+        cases.push_back({"a folder open to all that belongs to root", foreign, false});
+    }
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::optional<AsUnprivilegedUser> user;
+        if (!c.asItIs) {
+            user.emplace();
+            ASSERT_TRUE(user->ok());
+        }
+        EXPECT_FALSE(isOwnCopy(c.folder));
+        EXPECT_EQ(plansFolder(c.folder), documentsPlans());
+    }
 }
 
 TEST_F(Locations, ReadOnlyProgramFolderSendsThePlansToTheDocumentsFolder)

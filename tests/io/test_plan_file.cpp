@@ -206,6 +206,30 @@ TEST_F(WritePlanFile, WritesAndReplaces)
     EXPECT_EQ(entries(), QStringList{"Ann.txt"});
 }
 
+// A new plan is made only where no file is: one that another program saved under the same name
+// a moment before is left as it is, and the caller is told, with no message, so that it can ask
+// the overwrite question; so is a folder of that name, whose replacing then fails with a reason.
+TEST_F(WritePlanFile, CreateNewNeverReplaces)
+{
+    const WriteResult made = writePlanFile(path("Ann.txt"), "mine\r\n", WriteMode::CreateNew);
+    EXPECT_TRUE(made.ok) << made.message.toStdString();
+    EXPECT_FALSE(made.exists);
+    EXPECT_EQ(contents(path("Ann.txt")), QByteArray("mine\r\n"));
+
+    const WriteResult again = writePlanFile(path("Ann.txt"), "theirs\r\n", WriteMode::CreateNew);
+    EXPECT_FALSE(again.ok);
+    EXPECT_TRUE(again.exists);
+    EXPECT_TRUE(again.message.isEmpty()) << again.message.toStdString();
+    EXPECT_EQ(contents(path("Ann.txt")), QByteArray("mine\r\n"));
+
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir("Bo.txt"));
+    EXPECT_TRUE(writePlanFile(path("Bo.txt"), "x", WriteMode::CreateNew).exists);
+    const WriteResult folder = writePlanFile(path("Bo.txt"), "x", WriteMode::Replace);
+    EXPECT_FALSE(folder.ok);
+    EXPECT_TRUE(folder.message.contains(QDir::toNativeSeparators(path("Bo.txt"))));
+    EXPECT_EQ(entries(), (QStringList{"Ann.txt", "Bo.txt"}));
+}
+
 // These fail for root too, so they run everywhere.
 TEST_F(WritePlanFile, FailuresNameTheFileAndTheReason)
 {

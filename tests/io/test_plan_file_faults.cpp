@@ -10,6 +10,8 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -165,12 +167,20 @@ TEST_F(PlanFolder, NeverWritesThroughALink)
         SCOPED_TRACE(name);
         const QString path = prog(u(name));
         EXPECT_TRUE(isLink(path));
-        const QString refusal = linkRefusal(path);
-        EXPECT_TRUE(refusal.contains(QDir::toNativeSeparators(path))) << refusal.toStdString();
-        EXPECT_TRUE(refusal.contains("not saved")) << refusal.toStdString();
-        const WriteResult result = writePlanFile(path, planFileText(annsPlan(), "Ann"));
-        EXPECT_FALSE(result.ok);
-        EXPECT_EQ(result.message, refusal);
+        // A plan, replaced or made new, and a picture (Save Picture) alike.
+        for (const Written what : {Written::Plan, Written::Picture}) {
+            const QString refusal = linkRefusal(path, what);
+            EXPECT_TRUE(refusal.contains(QDir::toNativeSeparators(path))) << refusal.toStdString();
+            EXPECT_TRUE(refusal.contains("not saved")) << refusal.toStdString();
+            for (const WriteMode mode : {WriteMode::Replace, WriteMode::CreateNew}) {
+                const WriteResult result =
+                    writeFileSafely(path, planFileText(annsPlan(), "Ann"), what, mode);
+                EXPECT_FALSE(result.ok);
+                EXPECT_FALSE(result.exists);
+                EXPECT_EQ(result.message, refusal);
+            }
+        }
+        EXPECT_TRUE(linkRefusal(path, Written::Picture).startsWith("The picture was not saved"));
     }
     EXPECT_EQ(snapshot(), before);
     EXPECT_FALSE(QFileInfo::exists(outside("nowhere.txt")));
@@ -210,13 +220,79 @@ TEST_F(PlanFolder, ReplacingKeepsThePermissions)
     EXPECT_EQ(QDir(m_prog).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList{"Ann.txt"});
 
-    // A new file gets the usual permissions.
+    // A new file gets the usual permissions, made exclusively or not.
     ASSERT_TRUE(writePlanFile(prog("Bo.txt"), "x").ok);
+    ASSERT_TRUE(writePlanFile(prog("Cy.txt"), "x", WriteMode::CreateNew).ok);
     const mode_t mask = ::umask(0);
     ::umask(mask);
     EXPECT_EQ(mode(prog("Bo.txt")), mode_t(0666 & ~mask));
+    EXPECT_EQ(mode(prog("Cy.txt")), mode_t(0666 & ~mask));
 #endif
 }
+
+#ifndef _WIN32
+
+// A full disk: the save fails with the system's own reason, not "Unknown error", for a plan and a
+// picture alike, and the file saved before is kept whole. The disk is a small tmpfs, mounted in a
+// mount namespace of the test's own (unshare), which needs no privilege; this test starts itself
+// there, and the copy inside finds the folder in QUILLMARK_FULL_DISK.
+TEST(FullDisk, SaveTellsTheRealReasonAndKeepsTheOldFile)
+{
+    const QByteArray folder = qgetenv("QUILLMARK_FULL_DISK");
+    if (folder.isEmpty()) {
+        if (QProcess::execute(QStringLiteral("unshare"),
+                              {QStringLiteral("-rm"), QStringLiteral("true")}) != 0)
+            GTEST_SKIP() << "no mount namespace can be made here (unshare -rm), so no full disk";
+        QTemporaryDir mountPoint;
+        ASSERT_TRUE(mountPoint.isValid());
+        QProcess inside;
+        inside.setProcessChannelMode(QProcess::ForwardedChannels);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QUILLMARK_FULL_DISK"), mountPoint.path());
+        inside.setProcessEnvironment(environment);
+        inside.start(QStringLiteral("unshare"),
+                     {QStringLiteral("-rm"), QStringLiteral("sh"), QStringLiteral("-c"),
+                      QStringLiteral("mount -t tmpfs -o size=64k quillmark-full \"$0\" && exec "
+                                     "\"$1\" --gtest_filter=FullDisk.*"),
+                      mountPoint.path(), QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))});
+        ASSERT_TRUE(inside.waitForFinished(120'000));
+        EXPECT_EQ(inside.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(inside.exitCode(), 0) << "the test on the full disk failed (see above)";
+        return;
+    }
+
+    const QDir disk(QFile::decodeName(folder));
+    const struct {
+        Written what;
+        const char *name;
+    } cases[] = {{Written::Plan, "Christop.txt"}, {Written::Picture, "Ann.png"}};
+    for (const auto &c : cases)
+        ASSERT_TRUE(writeFileSafely(disk.filePath(u(c.name)), "old\r\n", c.what).ok);
+    {
+        QFile filler(disk.filePath(QStringLiteral("filler")));
+        ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        const QByteArray block(4096, 'x');
+        while (filler.write(block) == block.size()) {
+        }
+    }
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = disk.filePath(u(c.name));
+        const WriteResult result = writeFileSafely(path, QByteArray(64 * 1024, 'y'), c.what);
+        EXPECT_FALSE(result.ok);
+        EXPECT_TRUE(result.message.contains(QStringLiteral("No space left on device")))
+            << result.message.toStdString();
+        EXPECT_TRUE(result.message.contains(path)) << result.message.toStdString();
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+        EXPECT_EQ(old.readAll(), QByteArray("old\r\n"));
+    }
+    EXPECT_EQ(disk.entryList(QDir::Files | QDir::Hidden),
+              (QStringList{QStringLiteral("Ann.png"), QStringLiteral("Christop.txt"),
+                           QStringLiteral("filler")}));
+}
+
+#endif
 
 } // namespace
 } // namespace quillmark
