@@ -34,7 +34,9 @@ runtime=$(mktemp -d)
 trap cleanup EXIT
 display_start
 
-export XDG_RUNTIME_DIR=$runtime QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+# A home of its own: a plan another run left for recovery would open the window with a question.
+mkdir "$runtime/home"
+export HOME=$runtime/home XDG_RUNTIME_DIR=$runtime QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 # The accessibility bus is started on demand; the program looks for it once, when it starts.
 dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress \
     >/dev/null
