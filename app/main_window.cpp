@@ -6,18 +6,15 @@
 #include "app/plan_view.h"
 #include "app/reach_dialog.h"
 #include "app/steps_window.h"
+#include "app/window_placement.h"
 #include "io/cp1252.h"
-#include "io/forum_copy.h"
 #include "io/game_dir.h"
 #include "io/hear_spell.h"
-#include "io/launcher.h"
 #include "io/locations.h"
-#include "io/plan_code.h"
 #include "io/plan_file.h"
 #include "io/plan_reader.h"
 #include "io/printing.h"
 #include "io/sound.h"
-#include "io/web_sites.h"
 #include "tables/experience.h"
 
 #include <QAction>
@@ -30,7 +27,6 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLayout>
-#include <QMenuBar>
 #include <QMimeData>
 #include <QScreen>
 #include <QTimer>
@@ -47,43 +43,6 @@ QStringList newPlanExperience()
 {
     return {QStringLiteral("Exp: 0"), QStringLiteral("Exp to level: 500"),
             QStringLiteral("Exp for level 2: 500")};
-}
-
-// One row of the menu table: an item, a separator ("-") or a submenu. An item without a command
-// is shown disabled.
-struct MenuItem {
-    const char *name;
-    const char *caption;
-    QKeySequence shortcut = {};
-    std::function<void()> command = {};
-    std::vector<MenuItem> submenu = {};
-    QKeySequence alternate = {}; // a second shortcut
-};
-
-template <typename Menu>
-void fillMenu(QWidget *window, Menu *menu, const std::vector<MenuItem> &items)
-{
-    for (const MenuItem &item : items) {
-        const QString name = QLatin1String(item.name);
-        if (!item.submenu.empty()) {
-            QMenu *sub = menu->addMenu(QString::fromLatin1(item.caption));
-            sub->setObjectName(name);
-            sub->menuAction()->setObjectName(name);
-            fillMenu(window, sub, item.submenu);
-            continue;
-        }
-        const bool separator = qstrcmp(item.caption, "-") == 0;
-        QAction *a =
-            separator ? menu->addSeparator() : menu->addAction(QString::fromLatin1(item.caption));
-        a->setObjectName(name);
-        if (item.alternate.isEmpty())
-            a->setShortcut(item.shortcut);
-        else
-            a->setShortcuts({item.shortcut, item.alternate});
-        a->setEnabled(separator || item.command);
-        if (item.command)
-            QObject::connect(a, &QAction::triggered, window, item.command);
-    }
 }
 
 } // namespace
@@ -126,7 +85,13 @@ MainWindow::MainWindow(WindowSettings settings, QWidget *parent)
     // The plan is kept once the change that set off the timer has been handled whole.
     m_keepTimer.setSingleShot(true);
     m_keepTimer.setInterval(0);
-    connect(&m_keepTimer, &QTimer::timeout, this, [this] { m_recovery.keep(m_document.record()); });
+    connect(&m_keepTimer, &QTimer::timeout, this, [this] {
+        // A plan with nothing to lose (a new plan, untouched) is not worth offering back.
+        if (!m_document.holdsWork())
+            m_recovery.clear();
+        else
+            m_recovery.keep(m_document.record());
+    });
     buildMenus();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     setAcceptDrops(true);
@@ -138,196 +103,6 @@ MainWindow::~MainWindow()
     // A Hear Spell sequence waiting inside this window's handler must not go on without it.
     if (m_hear)
         m_hear->abort();
-}
-
-// ---------------------------------------------------------------------------------------------
-// Menus
-
-void MainWindow::buildMenus()
-{
-    auto run = [this](void (MainWindow::*handler)()) {
-        return [this, handler] { (this->*handler)(); };
-    };
-    auto newPlan = [this](Profession profession) {
-        return [this, profession] { startPlan(profession); };
-    };
-    auto screen = [this](void (ReferenceScreens::*screenOf)(const PlanState &) const) {
-        return [this, screenOf] { (m_reference.*screenOf)(plan()); };
-    };
-    auto text = [this](void (ReferenceScreens::*textOf)() const) {
-        return [this, textOf] { (m_reference.*textOf)(); };
-    };
-    auto document = [this](const char *name) {
-        return [this, name] { m_reference.openDocument(QLatin1String(name)); };
-    };
-    std::vector<MenuItem> webSites;
-    for (const WebSite &site : kWebSites)
-        webSites.push_back({site.menuItem, site.caption, {}, [address = site.address] {
-                                openDefault(QLatin1String(address));
-                            }});
-
-    auto forumCopyOf = [this](ForumMarkup markup) {
-        return [this, markup] {
-            QGuiApplication::clipboard()->setText(forumCopy(plan(), m_document.planName(), markup));
-        };
-    };
-    auto menu = [](const char *name, const char *caption, std::vector<MenuItem> items) {
-        MenuItem item{name, caption};
-        item.submenu = std::move(items);
-        return item;
-    };
-    const std::vector<MenuItem> menus{
-        menu(
-            "File", "&File",
-            {
-                menu("FileNew", "&New",
-                     {
-                         {"FileNewMagician", "Magician", Qt::Key_F1, newPlan(Profession::Magician)},
-                         {"FileNewCleric", "Cleric", Qt::Key_F2, newPlan(Profession::Cleric)},
-                         {"FileNewMentalist", "Mentalist", Qt::Key_F3,
-                          newPlan(Profession::Mentalist)},
-                         {"FileNewArcanist", "Arcanist", Qt::Key_F4, newPlan(Profession::Arcanist)},
-                     }),
-                {"FileOpen", "&Open...", Qt::CTRL | Qt::Key_O, run(&MainWindow::openPlan)},
-                {"FileSave", "&Save", {}, run(&MainWindow::savePlan)},
-                {"FilePrint", "&Print", {}, run(&MainWindow::printPlan)},
-                {"FileSavePicture", "Save P&icture...", {}, run(&MainWindow::savePicture)},
-                {"FileSep1", "-"},
-                {"FileExit", "E&xit", Qt::CTRL | Qt::Key_Q, [this] { close(); }},
-            }),
-        menu("Edit", "&Edit",
-             {
-                 {"EditUndo", "&Undo", Qt::CTRL | Qt::Key_Z, run(&MainWindow::undo)},
-                 {"EditRedo",
-                  "&Redo",
-                  Qt::CTRL | Qt::Key_Y,
-                  run(&MainWindow::redo),
-                  {},
-                  Qt::CTRL | Qt::SHIFT | Qt::Key_Z},
-                 {"EditResearchList", "Research List", {}, run(&MainWindow::research)},
-                 {"EditSep1", "-"},
-                 {"EditCopyPlan", "&Copy Plan", Qt::CTRL | Qt::Key_C, run(&MainWindow::copyPlan)},
-                 {"EditCopyPlanCode",
-                  "Copy Plan Co&de",
-                  {},
-                  [this] { QGuiApplication::clipboard()->setText(planCode(plan())); }},
-                 menu("EditCopyForum", "Copy for &Forum",
-                      {
-                          {"EditCopyForumBBCode", "&BBCode", {}, forumCopyOf(ForumMarkup::BBCode)},
-                          {"EditCopyForumMarkdown",
-                           "&Markdown",
-                           {},
-                           forumCopyOf(ForumMarkup::Markdown)},
-                      }),
-                 {"EditPastePlan", "&Paste Plan", Qt::CTRL | Qt::SHIFT | Qt::Key_V,
-                  run(&MainWindow::pastePlan)},
-             }),
-        menu("Plan", "&Plan",
-             {
-                 {"PlanSteps", "&Steps...", Qt::CTRL | Qt::Key_T, [this] { showSteps(); }},
-                 {"PlanCompare", "&Compare With...", {}, run(&MainWindow::comparePlan)},
-                 {"PlanReach", "&Reach Spells...", {}, run(&MainWindow::reachSpells)},
-                 {"PlanSep1", "-"},
-                 {"PlanCopyPicture",
-                  "Copy &Picture",
-                  {},
-                  [this] { QGuiApplication::clipboard()->setImage(picture()); }},
-             }),
-        menu("Information", "&Information",
-             {
-                 {"InfoProfession", "&Profession", Qt::CTRL | Qt::Key_P,
-                  screen(&ReferenceScreens::profession)},
-                 {"infolist", "Spell &List", Qt::CTRL | Qt::Key_L,
-                  screen(&ReferenceScreens::spellListAdvice)},
-                 {"InfoListen", "&Hear Spell", Qt::CTRL | Qt::Key_H,
-                  [this] { m_hear->hearSpell(plan()); }},
-                 {"Infostats", "&Stats", Qt::CTRL | Qt::Key_S, screen(&ReferenceScreens::stats)},
-                 {"rapid", "&Rapid", Qt::CTRL | Qt::Key_R, text(&ReferenceScreens::rapid)},
-                 {"Infowalls", "&Walls and Ruins", Qt::CTRL | Qt::Key_W,
-                  screen(&ReferenceScreens::wallsAndRuins)},
-                 {"Infospell", "Info on &Spell", Qt::CTRL | Qt::Key_I},
-                 {"Fileview", "&View Spell", Qt::CTRL | Qt::Key_V},
-                 menu("Infoguide", "&Guides",
-                      {
-                          {"GeneralClericGuide",
-                           "General Guide to Clericing",
-                           {},
-                           document("guidec.txt")},
-                          // The guides to the other three professions, opened as the Cleric's is.
-                          {"GeneralMentGuide",
-                           "General Guide to Mentalists",
-                           {},
-                           document("guidement.txt")},
-                          {"GeneralArcGuide",
-                           "General Guide to Arcanists",
-                           {},
-                           document("guidearc.txt")},
-                          {"GeneralGuideMage",
-                           "General Guide to Magicians",
-                           {},
-                           document("guidemage.txt")},
-                      }),
-             }),
-        menu("help", "&Help",
-             {
-                 {"HelpHow", "&How to use this program", {}, text(&ReferenceScreens::howToUse)},
-                 {"helphacks",
-                  "What can i do about &hackers?",
-                  {},
-                  text(&ReferenceScreens::hackers)},
-                 {"HelpSuck", "&Why do I suck at Magestorm?", {}, document("suck.txt")},
-                 {"HelpLingo", "&Magestorm Lingo", {}, text(&ReferenceScreens::lingo)},
-                 {"helpsep", "-"},
-                 {"HelpAbout", "&About", {}, text(&ReferenceScreens::about)},
-                 {"Notes", "&Note", {}, text(&ReferenceScreens::note)},
-                 {"ms2", "Magestorm &2?", {}, text(&ReferenceScreens::sequel)},
-                 {"nextver", "Next &Version", {}, text(&ReferenceScreens::nextVersion)},
-                 menu("helpweb", "We&b Sites", webSites),
-             }),
-    };
-    fillMenu(this, menuBar(), menus);
-    m_redo = action("EditRedo");
-    m_redo->setEnabled(false);
-    // The recent plans, under Open.
-    auto *file = findChild<QMenu *>(QStringLiteral("File"));
-    m_recentMenu = new QMenu(QStringLiteral("&Recent Plans"), file);
-    m_recentMenu->setObjectName(QStringLiteral("FileRecent"));
-    m_recentMenu->menuAction()->setObjectName(QStringLiteral("FileRecent"));
-    file->insertMenu(action("FileSave"), m_recentMenu);
-    fillRecentMenu();
-}
-
-void MainWindow::fillRecentMenu()
-{
-    m_recentMenu->clear();
-    const QStringList &paths = m_recent.paths();
-    for (qsizetype i = 0; i < paths.size(); ++i) {
-        const QString path = paths[i];
-        // "&1 Ann.txt", with the whole path beside it where two files share a name.
-        QAction *a = m_recentMenu->addAction(
-            QStringLiteral("&%1 %2  (%3)")
-                .arg(i + 1)
-                .arg(QFileInfo(path).fileName(),
-                     QDir::toNativeSeparators(QFileInfo(path).absolutePath())));
-        a->setObjectName(QStringLiteral("FileRecent%1").arg(i + 1));
-        connect(a, &QAction::triggered, this, [this, path] { openRecent(path); });
-    }
-    m_recentMenu->menuAction()->setEnabled(!paths.isEmpty());
-}
-
-void MainWindow::openRecent(const QString &path)
-{
-    if (!QFileInfo::exists(path)) {
-        dialogs::information(this,
-                             QStringLiteral("The plan file %1 is no longer there. It is taken off "
-                                            "the list of recent plans.")
-                                 .arg(QDir::toNativeSeparators(path)));
-        m_recent.remove(path);
-        fillRecentMenu();
-        return;
-    }
-    if (readyToReplace())
-        putInPlace(readPlanFile(path), path);
 }
 
 QAction *MainWindow::action(const char *name) const
@@ -405,7 +180,6 @@ void MainWindow::formLoad()
     m_gameDir = lookUpGameDirectory().trimmed();
     m_clickSound = clickSoundFile(m_gameDir);
     m_view->setGameDirectory(m_gameDir);
-    m_view->createRows();
     newPlanOf(Profession::Magician);
 
     m_hear = std::make_unique<HearSpellPlayer>(
@@ -556,10 +330,8 @@ void MainWindow::putInPlace(const PlanRead &read, const QString &path)
     }
     placePlan(read.plan, read.name,
               path.isEmpty() ? PlanDocument::Source::Text : PlanDocument::Source::File, path);
-    if (!path.isEmpty()) {
+    if (!path.isEmpty())
         m_recent.add(path);
-        fillRecentMenu();
-    }
     if (!read.note.isEmpty())
         dialogs::information(this, read.note);
 }
@@ -651,7 +423,6 @@ void MainWindow::rememberSave(const SaveWorkflow::Result &saved)
         return;
     m_document.markSaved(saved.name, saved.path);
     m_recent.add(saved.path);
-    fillRecentMenu();
 }
 
 void MainWindow::savePlan() { rememberSave(m_save.save(plan(), m_document.proposedName())); }
@@ -685,7 +456,7 @@ void MainWindow::offerRecovery()
     if (!left)
         return;
     PlanDocument found;
-    if (found.restore(*left) &&
+    if (found.restore(*left) && found.holdsWork() &&
         dialogs::question(this,
                           QStringLiteral("Quillmark did not close normally. Bring back the plan "
                                          "%1 at level %2?")
@@ -719,47 +490,8 @@ StepsWindow *MainWindow::showSteps()
 
 void MainWindow::placeBeside(QWidget *window) const
 {
-    // To the right of this window where the screen has room, else to its left; else narrowed to
-    // the wider of the two rooms where the window can be that narrow; else over this window's
-    // lists, clear of its spell box. Never larger than the screen, so that every button of it
-    // can be reached at any scale.
-    constexpr int kGap = 8;
-    const QRect frame = frameGeometry();
-    const QScreen *where = screen();
-    if (!where) {
-        window->move(frame.right() + 1 + kGap, frame.top());
-        return;
-    }
-    const QRect screen = where->availableGeometry();
-    // The title bar and borders round a window; before it is first shown, this window's.
-    const QSize border = window->isVisible() ? window->frameGeometry().size() - window->size()
-                                             : frame.size() - size();
-    const QSize least = window->minimumSizeHint().expandedTo(window->minimumSize());
-    QSize wanted = window->size().boundedTo(screen.size() - border).expandedTo(least);
-    const int roomRight = screen.right() - frame.right() - kGap - border.width();
-    const int roomLeft = frame.left() - kGap - screen.left() - border.width();
-    const int right = frame.right() + 1 + kGap;
-    auto leftOf = [&](int width) { return frame.left() - kGap - border.width() - width; };
-    int x = right;
-    if (wanted.width() <= roomRight) {
-        x = right;
-    } else if (wanted.width() <= roomLeft) {
-        x = leftOf(wanted.width());
-    } else if (least.width() <= std::max(roomRight, roomLeft)) {
-        wanted.setWidth(std::max(roomRight, roomLeft));
-        x = roomRight >= roomLeft ? right : leftOf(wanted.width());
-    } else {
-        const int spellBox = m_view->mapToGlobal(m_view->shownSpellBox().topLeft()).x();
-        const int clear = spellBox - kGap - screen.left() - border.width();
-        wanted.setWidth(std::max(least.width(), std::min(wanted.width(), clear)));
-        x = screen.left();
-    }
-    const int y =
-        std::clamp(frame.top(), screen.top(),
-                   std::max(screen.top(), screen.bottom() + 1 - wanted.height() - border.height()));
-    if (wanted != window->size())
-        window->resize(wanted);
-    window->move(x, y);
+    quillmark::placeBeside(window, this,
+                           m_view->mapToGlobal(m_view->shownSpellBox().topLeft()).x());
 }
 
 void MainWindow::comparePlan()

@@ -125,9 +125,6 @@ private:
     // the clipboard has answered (at once, or a moment later from the event loop).
     void readClipboardPlan(std::function<void(const PlanRead &)> then);
     void rememberSave(const SaveWorkflow::Result &saved);
-    // File, Recent Plans: one item per file, the latest first.
-    void fillRecentMenu();
-    void openRecent(const QString &path);
 
     // ---- The whole plan: the steps window, comparison, the spell planner, the picture ----
     // The steps window, made on first use, on show beside this window.
@@ -151,7 +148,6 @@ private:
     std::unique_ptr<HearSpellPlayer> m_hear;
     PlanView *m_view = nullptr;
     QAction *m_redo = nullptr;
-    QMenu *m_recentMenu = nullptr;
     RecentPlans m_recent;
     SaveWorkflow m_save;
     ReferenceScreens m_reference;

@@ -16,7 +16,13 @@ QString rgb(const QColor &c)
 const QString &fontFamily()
 {
 #if defined(_WIN32) || defined(__APPLE__)
-    static const QString family = QStringLiteral("Arial");
+    // Arial's metric-compatible stand-in, for a Windows without Arial (Wine): the family is only
+    // substituted when Arial itself is missing.
+    static const QString family = [] {
+        QString arial = QStringLiteral("Arial");
+        QFont::insertSubstitution(arial, QStringLiteral("Liberation Sans"));
+        return arial;
+    }();
 #else
     static const QString family = QStringLiteral("Liberation Sans");
 #endif

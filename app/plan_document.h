@@ -52,6 +52,11 @@ public:
     QString proposedName() const;
     // The name the plan's text carries: its name, or the proposed one while it has none.
     QString planName() const;
+    // Whether there is anything to lose: unsaved changes, or steps to undo or redo.
+    bool holdsWork() const
+    {
+        return modified() || nextUndo() != Next::Nothing || nextRedo() != Next::Nothing;
+    }
     // The experience box's line chosen when the plan reached its level, where it is known.
     std::optional<int> experienceLine() const;
 

@@ -92,6 +92,19 @@ protected:
     }
 };
 
+QColor colourOf(RowColour c)
+{
+    switch (c) {
+    case RowColour::WindowText:
+        return QApplication::palette().color(QPalette::WindowText);
+    case RowColour::Green:
+        return kGreen;
+    case RowColour::Gray:
+        break;
+    }
+    return kGray;
+}
+
 } // namespace
 
 void ExpBox::showPopup()
@@ -303,21 +316,8 @@ void PlanView::buildControls()
         label("Helper", {0, 272, 386, 25}, QString(), helperFont, Qt::AlignHCenter | Qt::AlignTop);
     m_helper->setWordWrap(true);
 
-    // The research record, kept below the visible part of the window.
-    // No player ever sees them, so they stay hidden: a shown list box lays out all its rows
-    // again after every change, which would cost more than the research step itself.
-    auto recordBox = [this](const QString &name, int x, int width) {
-        auto *box = new QListWidget(this);
-        box->setObjectName(name);
-        box->setGeometry(x, 320, width, 121);
-        box->setUniformItemSizes(true);
-        box->hide();
-        return box;
-    };
-    m_recorder = recordBox(QStringLiteral("Recorder"), 0, 73);
-    constexpr int recordX[kSlots] = {72, 208, 344, 480, 616};
-    for (int i = 0; i < kSlots; ++i)
-        m_spellgot[i] = recordBox(QStringLiteral("Spellgot%1").arg(i + 1), recordX[i], 137);
+    // The research record, kept below the visible part of the window, is made when first asked
+    // for (recorder(), spellgot()): no player ever sees it.
     m_msdir = label("msdir", {104, 320, 39, 13}, QStringLiteral("Label1"), formFont);
     m_msdir->setAutoFillBackground(true);
 
@@ -334,30 +334,75 @@ void PlanView::watch(QWidget *control)
     control->installEventFilter(this);
 }
 
-void PlanView::createRows()
+void PlanView::makeRows(int b)
 {
+    if (m_spell[b][1])
+        return;
     for (int i = 1; i < kRows; ++i) {
-        for (int b = 0; b < kSlots; ++b) {
-            auto copy = [&](std::array<QLabel *, kRows> &array, const char *kind) {
-                const QLabel *first = array[0];
-                const QLabel *above = array[i - 1];
-                auto *l = new PlainLabel(first->text(), m_box[b]);
-                l->setObjectName(
-                    QStringLiteral("SB%1%2(%3)").arg(b + 1).arg(QLatin1String(kind)).arg(i + 1));
-                l->setGeometry(first->x(), above->y() + kRowStep, first->width(), first->height());
-                l->setAlignment(first->alignment());
-                watch(l);
-                l->show();
-                array[i] = l;
-            };
-            copy(m_spell[b], "Spell1");
-            copy(m_req[b], "Req1");
-        }
+        auto copy = [&](std::array<QLabel *, kRows> &array, const char *kind) {
+            const QLabel *first = array[0];
+            const QLabel *above = array[i - 1];
+            auto *l = new PlainLabel(first->text(), m_box[b]);
+            l->setObjectName(
+                QStringLiteral("SB%1%2(%3)").arg(b + 1).arg(QLatin1String(kind)).arg(i + 1));
+            l->setGeometry(first->x(), above->y() + kRowStep, first->width(), first->height());
+            l->setAlignment(first->alignment());
+            if (m_drawnOnce)
+                setForeground(l, colourOf(m_drawn.rowColour[b][i]));
+            watch(l);
+            // Only the 13-row Arcane Signs list shows row 13, in box 3.
+            l->setVisible(i + 1 < kRows || (b == 2 && m_row13));
+            array[i] = l;
+        };
+        copy(m_spell[b], "Spell1");
+        copy(m_req[b], "Req1");
     }
-    for (int b = 0; b < kSlots; ++b) {
-        m_spell[b][kRows - 1]->hide();
-        m_req[b][kRows - 1]->hide();
+}
+
+QLabel *PlanView::spellRow(int box, int row)
+{
+    makeRows(box - 1);
+    return m_spell[box - 1][row - 1];
+}
+
+QLabel *PlanView::reqRow(int box, int row)
+{
+    makeRows(box - 1);
+    return m_req[box - 1][row - 1];
+}
+
+QListWidget *PlanView::recordBox(QListWidget *&box, const QString &name, int x, int width)
+{
+    if (!box) {
+        box = new QListWidget(this);
+        box->setObjectName(name);
+        box->setGeometry(x, 320, width, 121);
+        box->setUniformItemSizes(true);
+        // Hidden: a shown list box lays out all its rows again after every change, which would
+        // cost more than the research step itself.
+        box->hide();
+        watch(box);
     }
+    return box;
+}
+
+QListWidget *PlanView::recorder()
+{
+    if (!m_recorder)
+        syncList(recordBox(m_recorder, QStringLiteral("Recorder"), 0, 73), std::vector<int>(),
+                 m_drawn.recorder, [](int slot) { return QString::number(slot); });
+    return m_recorder;
+}
+
+QListWidget *PlanView::spellgot(int slot)
+{
+    constexpr int recordX[kSlots] = {72, 208, 344, 480, 616};
+    QListWidget *&box = m_spellgot[std::size_t(slot - 1)];
+    if (!box)
+        syncList(recordBox(box, QStringLiteral("Spellgot%1").arg(slot), recordX[slot - 1], 137),
+                 std::vector<std::string_view>(), m_drawn.spellgot[std::size_t(slot - 1)],
+                 [](std::string_view e) { return qs(e); });
+    return box;
 }
 
 void PlanView::shareBoxPicture()
@@ -383,17 +428,6 @@ void PlanView::draw(const PlanState &p)
     if (!all)
         announceChange(p);
     const QColor windowText = QApplication::palette().color(QPalette::WindowText);
-    auto colourOf = [&](RowColour c) {
-        switch (c) {
-        case RowColour::WindowText:
-            return windowText;
-        case RowColour::Green:
-            return kGreen;
-        case RowColour::Gray:
-            break;
-        }
-        return kGray;
-    };
 
     if (all || d.level != p.level)
         m_currentLevel->setText(QString::number(p.level));
@@ -444,7 +478,7 @@ void PlanView::draw(const PlanState &p)
 
     for (int b = 0; b < kSlots; ++b) {
         for (int r = 0; r < kRows; ++r) {
-            if (all || d.rowColour[b][r] != p.rowColour[b][r]) {
+            if (m_spell[b][r] && (all || d.rowColour[b][r] != p.rowColour[b][r])) {
                 const QColor c = colourOf(p.rowColour[b][r]);
                 setForeground(m_spell[b][r], c);
                 setForeground(m_req[b][r], c);
@@ -452,10 +486,13 @@ void PlanView::draw(const PlanState &p)
         }
     }
 
-    syncList(m_recorder, d.recorder, p.recorder, [](int slot) { return QString::number(slot); });
+    if (m_recorder)
+        syncList(m_recorder, d.recorder, p.recorder,
+                 [](int slot) { return QString::number(slot); });
     for (int s = 0; s < kSlots; ++s)
-        syncList(m_spellgot[s], d.spellgot[s], p.spellgot[s],
-                 [](std::string_view e) { return qs(e); });
+        if (m_spellgot[s])
+            syncList(m_spellgot[s], d.spellgot[s], p.spellgot[s],
+                     [](std::string_view e) { return qs(e); });
 
     d = p;
     m_drawnOnce = true;
@@ -553,6 +590,8 @@ void PlanView::showList(Profession profession, int slot)
 
     const BoxContent content{profession, slot};
     const int b = slot - 1;
+    // A box's rows 2 to 13 are made when the box is first shown.
+    makeRows(b);
     if (m_boxContent[b] != content) {
         // Rows 1 to 12 always; row 13 belongs to the one list that has it.
         const int rows = list->spells.size() >= std::size_t(kRows) ? kRows : kRows - 1;
@@ -563,20 +602,23 @@ void PlanView::showList(Profession profession, int slot)
         }
         m_boxContent[b] = content;
     }
-    if (list->spells.size() >= std::size_t(kRows) && !m_row13) {
-        m_row13 = true;
-        m_spell[2][kRows - 1]->show();
-        m_req[2][kRows - 1]->show();
+    if (list->spells.size() >= std::size_t(kRows) && !m_row13)
+        showRowThirteen(true);
+}
+
+void PlanView::showRowThirteen(bool on)
+{
+    m_row13 = on;
+    if (m_spell[2][kRows - 1]) {
+        m_spell[2][kRows - 1]->setVisible(on);
+        m_req[2][kRows - 1]->setVisible(on);
     }
 }
 
 void PlanView::hideRowThirteen()
 {
-    if (!m_row13)
-        return;
-    m_row13 = false;
-    m_spell[2][kRows - 1]->hide();
-    m_req[2][kRows - 1]->hide();
+    if (m_row13)
+        showRowThirteen(false);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -47,9 +47,15 @@ class PlanView : public QWidget {
 public:
     explicit PlanView(QWidget *parent = nullptr);
 
-    // Start-up: rows 2 to 13 of every spell box, copies of row 1 sixteen pixels apart, with row 13
-    // hidden.
-    void createRows();
+    // Rows 2 to 13 of the spell boxes are copies of row 1, sixteen pixels apart, with row 13
+    // hidden; a box's rows are made when it is first shown, or asked for here. Rows and boxes
+    // count from 1.
+    QLabel *spellRow(int box, int row);
+    QLabel *reqRow(int box, int row);
+    // The research record (Recorder, Spellgot1 to Spellgot5), hidden below the form. Nobody sees
+    // it, so it is made, and from then on kept in step with the plan, when first asked for.
+    QListWidget *recorder();
+    QListWidget *spellgot(int slot);
     // Start-up: boxes 2 to 5 get the picture of box 1.
     void shareBoxPicture();
     // The caption of the hidden label msdir.
@@ -99,6 +105,9 @@ protected:
 
 private:
     void buildControls();
+    void makeRows(int box); // 0-based
+    void showRowThirteen(bool on);
+    QListWidget *recordBox(QListWidget *&box, const QString &name, int x, int width);
     // Watches a control for the help line and the clicks the signals report.
     void watch(QWidget *control);
     void Infobox_Click();

@@ -1,7 +1,11 @@
 #include "app/recent_plans.h"
 
+#include "app/dialogs.h"
+
+#include <QAction>
 #include <QDir>
 #include <QFileInfo>
+#include <QMenu>
 #include <QSettings>
 
 namespace quillmark {
@@ -43,10 +47,46 @@ void RecentPlans::remove(const QString &path)
         keep();
 }
 
+void RecentPlans::showIn(QMenu *menu, QWidget *parent, std::function<void(const QString &)> open)
+{
+    m_menu = menu;
+    m_parent = parent;
+    m_open = std::move(open);
+    keep();
+}
+
 void RecentPlans::keep()
 {
     if (m_store)
         m_store->setValue(kKey, m_paths);
+    if (!m_menu)
+        return;
+    m_menu->clear();
+    for (qsizetype i = 0; i < m_paths.size(); ++i) {
+        const QString path = m_paths[i];
+        // "&1 Ann.txt", with the whole path beside it where two files share a name.
+        QAction *a =
+            m_menu->addAction(QStringLiteral("&%1 %2  (%3)")
+                                  .arg(i + 1)
+                                  .arg(QFileInfo(path).fileName(),
+                                       QDir::toNativeSeparators(QFileInfo(path).absolutePath())));
+        a->setObjectName(QStringLiteral("FileRecent%1").arg(i + 1));
+        QObject::connect(a, &QAction::triggered, m_menu, [this, path] { choose(path); });
+    }
+    m_menu->menuAction()->setEnabled(!m_paths.isEmpty());
+}
+
+void RecentPlans::choose(const QString &path)
+{
+    if (QFileInfo::exists(path)) {
+        m_open(path);
+        return;
+    }
+    dialogs::information(m_parent,
+                         QStringLiteral("The plan file %1 is no longer there. It is taken off the "
+                                        "list of recent plans.")
+                             .arg(QDir::toNativeSeparators(path)));
+    remove(path);
 }
 
 } // namespace quillmark

@@ -2,8 +2,11 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
+class QMenu;
 class QSettings;
+class QWidget;
 
 namespace quillmark {
 
@@ -17,15 +20,23 @@ public:
     explicit RecentPlans(QSettings *store);
 
     const QStringList &paths() const { return m_paths; }
+    // Lists them in `menu`, kept up to date ("&1 Ann.txt  (folder)"). Choosing one runs `open`
+    // with its path; a file that is gone is said in a message box over `parent` and taken off.
+    void showIn(QMenu *menu, QWidget *parent, std::function<void(const QString &)> open);
     // `path` goes to the top; the ninth is forgotten.
     void add(const QString &path);
     void remove(const QString &path);
 
 private:
+    // Stores the list and shows it anew.
     void keep();
+    void choose(const QString &path);
 
     QSettings *m_store;
     QStringList m_paths;
+    QMenu *m_menu = nullptr;
+    QWidget *m_parent = nullptr;
+    std::function<void(const QString &)> m_open;
 };
 
 } // namespace quillmark

@@ -73,7 +73,7 @@ set(QUILLMARK_DIST_DIR "${CMAKE_SOURCE_DIR}/dist" CACHE PATH "Where the Windows 
 file(STRINGS ${PROJECT_SOURCE_DIR}/scripts/build-qt-windows.sh qt_version_line
   REGEX "^src_version=")
 string(REGEX REPLACE "^src_version=" "" QUILLMARK_QT_DEBIAN_VERSION "${qt_version_line}")
-# The Debian source package ("name version") that holds `file`.
+# The Debian source package that holds `file`, as "name, version v".
 function(quillmark_debian_source file out)
   execute_process(COMMAND dpkg-query -S ${file} OUTPUT_VARIABLE owner ERROR_QUIET
     OUTPUT_STRIP_TRAILING_WHITESPACE)

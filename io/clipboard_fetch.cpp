@@ -45,6 +45,8 @@ ClipboardText fromQt(qsizetype textCap, qsizetype htmlCap)
     return result(text ? ClipboardText::Kind::Text : ClipboardText::Kind::Html, content);
 }
 
+#ifdef QUILLMARK_HAVE_XCB
+
 // HTML comes as UTF-8, or as UTF-16 with its byte-order mark (as browsers hand it over).
 QString decodeHtml(const QByteArray &bytes)
 {
@@ -54,8 +56,6 @@ QString decodeHtml(const QByteArray &bytes)
     }
     return QString::fromUtf8(bytes);
 }
-
-#ifdef QUILLMARK_HAVE_XCB
 
 using Clock = std::chrono::steady_clock;
 

@@ -85,16 +85,25 @@ bool isInSystemFolder(const QString &programDir)
                (clean.compare(top, kCase) == 0 || clean.startsWith(top + QLatin1Char('/'), kCase));
     };
 #ifdef _WIN32
-    for (const KNOWNFOLDERID &id :
-         {FOLDERID_ProgramFiles, FOLDERID_ProgramFilesX86, FOLDERID_ProgramFilesX64,
-          FOLDERID_UserProgramFiles, FOLDERID_Windows}) {
+    // The installer's per-user folder is %LOCALAPPDATA%\Programs (FOLDERID_UserProgramFiles,
+    // which Wine does not know), so it is found from the local application data folder.
+    const struct {
+        const KNOWNFOLDERID &id;
+        const char *below;
+    } installed[] = {{FOLDERID_ProgramFiles, ""},
+                     {FOLDERID_ProgramFilesX86, ""},
+                     {FOLDERID_ProgramFilesX64, ""},
+                     {FOLDERID_Windows, ""},
+                     {FOLDERID_LocalAppData, "/Programs"}};
+    for (const auto &folder : installed) {
         PWSTR found = nullptr;
-        if (SHGetKnownFolderPath(id, 0, nullptr, &found) == S_OK &&
-            within(QDir::fromNativeSeparators(QString::fromWCharArray(found)))) {
-            CoTaskMemFree(found);
-            return true;
-        }
+        const bool known = SHGetKnownFolderPath(folder.id, 0, nullptr, &found) == S_OK;
+        const QString path = known ? QDir::fromNativeSeparators(QString::fromWCharArray(found)) +
+                                         QLatin1String(folder.below)
+                                   : QString();
         CoTaskMemFree(found);
+        if (known && within(path))
+            return true;
     }
     return false;
 #else

@@ -460,8 +460,9 @@ PlanRead readTextPlan(QStringView text, const QString &source, int &start, bool 
 
     std::vector<std::optional<Step>> steps;
     steps.reserve(lines.size());
+    // A name line is never a step, whatever the name: a plan saved as "Level 2 - Fire Law" opens.
     for (const Line &line : lines)
-        steps.push_back(readStep(line));
+        steps.push_back(readNameLine(line.text) ? std::nullopt : readStep(line));
     const std::size_t count = lines.size();
     auto beginsPlan = [&](std::size_t k) {
         return steps[k] && steps[k]->level == 1 && steps[k]->profession;

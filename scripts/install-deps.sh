@@ -5,7 +5,7 @@ set -euo pipefail
 
 build_pkgs=(cmake g++ make pkg-config qt6-base-dev qt6-multimedia-dev libcups2-dev libxcb1-dev
             fonts-liberation libgtest-dev libgmock-dev libbenchmark-dev xdg-utils python3)
-test_pkgs=(clang clang-format libclang-rt-14-dev time xvfb xdotool libxdamage-dev openbox imagemagick
+test_pkgs=(clang clang-format libclang-rt-14-dev time xvfb xdotool libxdamage-dev libxtst-dev openbox imagemagick
            pulseaudio pulseaudio-utils sox cups printer-driver-cups-pdf poppler-utils
            dpkg-dev file desktop-file-utils appstream man-db lintian
            python3-pyatspi at-spi2-core dbus-daemon dbus-bin)

@@ -178,7 +178,14 @@ done
 pass "listed in Apps, with the program's icon and the uninstaller"
 
 start "$installed/quillmark.exe" "$work/current"
-xdotool key --delay 150 Return Return Down Down Down Return
+# The first research step marks the title as changed: only then does the window surely take the
+# keyboard (a key sent before the list's button has the focus is lost, and sent again).
+for _ in 1 2 3; do
+    xdotool key Return
+    researched="$(find_window '^Quillmark 1\.0\*$' 10)" && break
+done
+[ -n "${researched:-}" ] || fail "Return on the selected list researches it"
+xdotool key --delay 150 Return Down Down Down Return
 xdotool key --delay 150 alt+f s
 name_box="$(find_window '^Name$' 20)" || fail "File > Save showed no name box"
 display_activate "$name_box" || fail "the name box does not take the keyboard"

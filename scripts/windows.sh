@@ -5,8 +5,9 @@
 # Usage: scripts/windows.sh release   writes dist/quillmark-<version>-windows-x64.zip and the
 #                                     installer dist/quillmark-<version>-windows-x64-setup.exe
 #        scripts/windows.sh test      builds the Windows test programs and runs them with ctest
-#                                     under Wine, then the whole-program check on the unpacked zip
-#                                     and the release check (documents, installer)
+#                                     under Wine, then the whole-program check on the unpacked zip,
+#                                     the same at 144 and 192 dpi, and the release check
+#                                     (documents, installer)
 # Environment: JOBS (parallel jobs, default: all cores), BUILD_WINDOWS (build folder, default
 # build-windows), and those of scripts/build-qt-windows.sh.
 set -euo pipefail
@@ -64,6 +65,8 @@ ctest --preset windows --test-dir "$build" -j "$jobs"
 echo "== Whole-program check under Wine"
 version="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")"
 scripts/windows-program-check.sh "dist/quillmark-$version-windows-x64.zip"
+echo "== The program under Wine at 144 and 192 dpi"
+scripts/windows-dpi-check.sh "dist/quillmark-$version-windows-x64.zip"
 echo "== The release under Wine: the documents of the unpacked zip, the installer"
 scripts/windows-release-check.sh "dist/quillmark-$version-windows-x64.zip" \
     "dist/quillmark-$version-windows-x64-setup.exe" "$build/quillmark_launch_recorder.exe"

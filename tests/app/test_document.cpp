@@ -353,6 +353,9 @@ TEST_F(RecoveryTest, WhatIsNoRecordIsNotOffered)
         R"({"plan": {"profession": "Magician", "steps": [1, 9], "selected": 1}})",
         R"({"plan": {"profession": "Bard", "steps": [], "selected": 1}})",
         R"({"plan": {"profession": "Cleric", "steps": [1], "selected": 6}})",
+        // An untouched new plan: nothing to bring back.
+        R"({"plan": {"profession": "Cleric", "steps": [], "selected": 1},
+            "saved": {"profession": "Cleric", "steps": [], "selected": 1}})",
         R"({"plan": {"profession": "Cleric", "steps": [1], "selected": 1},
             "undone": [{"plan": {"profession": "Cleric", "steps": [], "selected": 1}}]})",
     };

@@ -7,6 +7,8 @@
 #include "app/reach_dialog.h"
 #include "app/steps_window.h"
 #include "io/cp1252.h"
+#include "io/forum_copy.h"
+#include "io/plan_code.h"
 #include "io/plan_file.h"
 #include "io/plan_reader.h"
 #include "plan/edits.h"
@@ -298,6 +300,33 @@ TEST_F(PlanMenuTest, CompareWithAFileOrTheClipboard)
     EXPECT_TRUE(steps()->comparing());
     EXPECT_EQ(stepsTable()->rowCount(), 5);
 
+    // A forum copy and a plan code compare as the plan they carry; a second plan is told of.
+    const PlanState cy = planOf(Profession::Mentalist, {1, 2});
+    const struct {
+        QString text;
+        QString header;
+        std::vector<QString> told;
+    } posted[] = {
+        {forumCopy(cy, QStringLiteral("Cy"), ForumMarkup::Markdown), "List (Cy)", {}},
+        {QStringLiteral("mine: ") + planCode(cy), "List (Clipboard)", {}},
+        {planCode(cy) + QStringLiteral(" or ") + planCode(planOf(Profession::Cleric, {1})),
+         "List (Clipboard)",
+         {"The clipboard holds more than one plan; the first one, from line 1, was taken."}},
+    };
+    for (const auto &post : posted) {
+        SCOPED_TRACE(post.text.toStdString());
+        QGuiApplication::clipboard()->setText(post.text);
+        dialogs.clear();
+        dialogs.queueChoice(1);
+        action("PlanCompare")->trigger();
+        EXPECT_TRUE(headers().contains(post.header));
+        std::vector<QString> told;
+        for (const dialogs::Shown &shown : dialogs.shown())
+            if (shown.kind == Kind::Information)
+                told.push_back(shown.text);
+        EXPECT_EQ(told, post.told);
+    }
+
     // From the clipboard, named by the plan's name.
     QGuiApplication::clipboard()->setText(
         fromWindows1252(planFileText(planOf(Profession::Cleric, {5}), QStringLiteral("Bob"))));
@@ -452,9 +481,13 @@ TEST_F(PlanMenuTest, SavePictureWritesAPngAndCopyPicturePutsItOnTheClipboard)
     EXPECT_TRUE(dialogs.shown()[1].text.startsWith("The picture could not be saved as " +
                                                    QDir::toNativeSeparators(nowhere) + " ("));
     EXPECT_FALSE(QFile::exists(nowhere));
+}
 
-    // As File > Save, never through a link, to a file elsewhere or to nothing: the place it
-    // leads to is left as it was.
+// As File > Save, Save Picture never writes through a link, to a file elsewhere or to nothing:
+// the place it leads to is left as it was.
+TEST_F(PlanMenuTest, SavePictureNeverWritesThroughALink)
+{
+    open();
     QTemporaryDir outside;
     const QString target = outside.filePath(QStringLiteral("elsewhere.png"));
     for (const bool dangling : {false, true}) {

@@ -2,6 +2,7 @@
 
 #include "app/dialogs.h"
 #include "app/main_window.h"
+#include "app/plan_view.h"
 #include "game_settings.h"
 #include "platform.h"
 #include "qt_printers.h"
@@ -15,6 +16,7 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -53,9 +55,30 @@ protected:
 
     template <typename T = QWidget> T *get(const QString &name) const
     {
-        T *w = window->findChild<T *>(name);
+        QObject *made = madeWhenNeeded(name);
+        T *w = made ? qobject_cast<T *>(made) : window->findChild<T *>(name);
         EXPECT_NE(w, nullptr) << name.toStdString();
         return w;
+    }
+    // The form's controls that are made when first needed (the rows of the spell boxes, the
+    // research record), through the form's own accessors; nullptr for other names.
+    QObject *madeWhenNeeded(const QString &name) const
+    {
+        auto *view = qobject_cast<quillmark::PlanView *>(window->centralWidget());
+        if (!view)
+            return nullptr;
+        static const QRegularExpression row(QStringLiteral(R"(^SB(\d)(Spell|Req)1\((\d+)\)$)"));
+        static const QRegularExpression got(QStringLiteral(R"(^Spellgot(\d)$)"));
+        if (const QRegularExpressionMatch m = row.match(name); m.hasMatch()) {
+            const int box = m.captured(1).toInt(), r = m.captured(3).toInt();
+            return m.captured(2) == QLatin1String("Spell") ? view->spellRow(box, r)
+                                                           : view->reqRow(box, r);
+        }
+        if (const QRegularExpressionMatch m = got.match(name); m.hasMatch())
+            return view->spellgot(m.captured(1).toInt());
+        if (name == QLatin1String("Recorder"))
+            return view->recorder();
+        return nullptr;
     }
     QLabel *label(const QString &name) const { return get<QLabel>(name); }
     QString text(const QString &name) const { return label(name)->text(); }
@@ -123,9 +146,14 @@ protected:
     QStringList look() const
     {
         QStringList out;
-        for (QWidget *w : window->centralWidget()->findChildren<QWidget *>()) {
-            const bool record = w->objectName() == "Recorder" ||
-                                w->objectName().startsWith(QLatin1String("Spellgot"));
+        QList<QWidget *> controls = window->centralWidget()->findChildren<QWidget *>();
+        // The research record is hidden: it is looked at through its accessors, after the rest.
+        controls.removeIf([](const QWidget *w) { return qobject_cast<const QListWidget *>(w); });
+        controls << get(QStringLiteral("Recorder"));
+        for (int n = 1; n <= 5; ++n)
+            controls << get(QStringLiteral("Spellgot%1").arg(n));
+        for (QWidget *w : controls) {
+            const bool record = qobject_cast<QListWidget *>(w) != nullptr;
             if (w->objectName().startsWith(QLatin1String("qt_")) ||
                 (!w->isVisibleTo(window.get()) && !record))
                 continue;

@@ -26,25 +26,33 @@ fi
 source "$here/../../scripts/display.sh"
 pid=""
 cleanup() {
+    local status=$?
+    [ $status -eq 0 ] || [ ! -s "$runtime/program.log" ] || sed 's/^/program: /' "$runtime/program.log" >&2
     [ -z "$pid" ] || kill "$pid" 2>/dev/null || true
     display_stop
     rm -rf "$runtime"
+    exit $status
 }
 runtime=$(mktemp -d)
 trap cleanup EXIT
 display_start
 
-# A home of its own: a plan another run left for recovery would open the window with a question.
-mkdir "$runtime/home"
+# A home of its own: settings and the plan kept for a start after a crash stay out of the
+# player's own folders, and nothing an earlier run left comes in.
+mkdir -p "$runtime/home"
 export HOME=$runtime/home XDG_RUNTIME_DIR=$runtime QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+export XDG_CONFIG_HOME=$runtime/config XDG_DATA_HOME=$runtime/data
+unset XDG_STATE_HOME XDG_CACHE_HOME
 # The accessibility bus is started on demand; the program looks for it once, when it starts.
 dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress \
     >/dev/null
-"$program" >"$runtime/program.log" 2>&1 &
+# In a sanitizer build: libxkbcommon-x11, which only a real X display loads, copies its keymap
+# names with strndup from buffers that hold no closing zero, which strndup allows and
+# strict_string_checks reports all the same.
+ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}strict_string_checks=0" \
+    "$program" >"$runtime/program.log" 2>&1 &
 pid=$!
-window=$(timeout 60 xdotool search --sync --name '^Quillmark 1.0$' | head -n 1)
-display_activate "$window"
-status=0
-/usr/bin/python3 "$here/atspi_check.py" || status=$?
-[ $status -eq 0 ] || sed 's/^/program: /' "$runtime/program.log" >&2
-exit $status
+window=$(timeout 120 xdotool search --sync --onlyvisible --name '^Quillmark 1.0$' | head -n 1) || true
+[ -n "$window" ] || { echo "FAIL: no window 'Quillmark 1.0' within 120 s" >&2; exit 1; }
+display_activate "$window" || { echo "FAIL: the window does not take the keyboard" >&2; exit 1; }
+/usr/bin/python3 "$here/atspi_check.py"

@@ -63,7 +63,6 @@ TEST_F(FileBytesTest, TheTypeOfWhatWasOpened)
     const QString device = QStringLiteral("/dev/zero");
     ASSERT_EQ(mkfifo(QFile::encodeName(path(QStringLiteral("Pipe.txt"))).constData(), 0600), 0);
 #endif
-    const bool linked = test::makeSymbolicLink(plan, path(QStringLiteral("Link.txt")));
     const struct {
         const char *what;
         QString path;
@@ -87,9 +86,20 @@ TEST_F(FileBytesTest, TheTypeOfWhatWasOpened)
         EXPECT_EQ(read.bytes, c.bytes);
         EXPECT_EQ(read.reason.isEmpty(), c.fault != Fault::Unreadable) << read.reason.toStdString();
     }
-    if (!linked)
+}
+
+// A link is not followed, whether it leads to a plan or nowhere.
+TEST_F(FileBytesTest, LinksAreNotFollowed)
+{
+    const QString plan = write(QStringLiteral("Ann.txt"), kAnn);
+    if (!test::makeSymbolicLink(plan, path(QStringLiteral("Link.txt"))))
         GTEST_SKIP() << test::kNoLinksHere;
-    EXPECT_EQ(readFileBytes(path(QStringLiteral("Link.txt")), kCap).fault, Fault::Link);
+    ASSERT_TRUE(test::makeSymbolicLink(path(QStringLiteral("None.txt")),
+                                       path(QStringLiteral("Dangling.txt"))));
+    for (const char *name : {"Link.txt", "Dangling.txt"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(readFileBytes(path(QLatin1String(name)), kCap).fault, Fault::Link);
+    }
 }
 
 // The messages name the file as the player gave it: on the command line the whole path, so that

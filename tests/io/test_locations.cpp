@@ -97,6 +97,27 @@ TEST(Locations, ClosedProgramFolderSendsThePlansToTheDocumentsFolder)
     EXPECT_TRUE(QDir(plans).removeRecursively());
 }
 
+// Where the installer puts the program (%LOCALAPPDATA%\Programs, which the player may write) and
+// a build tree keep no plans: they go to the documents folder.
+TEST(Locations, InstalledOrBuiltProgramSendsThePlansToTheDocumentsFolder)
+{
+    const QString programs = QDir::fromNativeSeparators(qEnvironmentVariable("LOCALAPPDATA")) +
+                             QStringLiteral("/Programs");
+    ASSERT_TRUE(QDir().mkpath(programs));
+    QTemporaryDir installed(programs + QStringLiteral("/Quillmark-XXXXXX"));
+    QTemporaryDir build;
+    ASSERT_TRUE(installed.isValid());
+    ASSERT_TRUE(build.isValid());
+    ASSERT_TRUE(QDir(build.path()).mkdir(QStringLiteral("app")));
+    ASSERT_TRUE(QFile(build.filePath(QStringLiteral("CMakeCache.txt"))).open(QIODevice::WriteOnly));
+    for (const QString &folder : {installed.path(), build.filePath(QStringLiteral("app"))}) {
+        SCOPED_TRACE(folder.toStdString());
+        EXPECT_TRUE(canWriteIn(folder));
+        EXPECT_FALSE(isOwnCopy(folder));
+        EXPECT_EQ(plansFolder(folder), userPlansFolder());
+    }
+}
+
 #else
 
 constexpr auto kRead = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther | QFile::ExeOwner |

@@ -1,4 +1,5 @@
 #include "io/plan_file.h"
+#include "io/plan_reader.h"
 #include "platform.h"
 #include "qt_printers.h"
 #include "sample_plan.h"
@@ -74,6 +75,25 @@ TEST(Printout, Lines)
     one.spellgot[0] = {"Fire Arrow 1"};
     EXPECT_EQ(printoutLines(one), (QStringList{"", "", "", "", "        Magician",
                                                "        Level 1  -  Fire Law  -  Fire Arrow 1"}));
+}
+
+// A printout typed or scanned back into a file used to be refused without a word of what it is;
+// it is a plan with no name, and opens as one.
+TEST(Printout, ReadsBackAsAPlanWithoutAName)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("Printout.txt"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(printoutText(annsPlan()).toLatin1());
+    }
+    const PlanRead read = readPlanFile(path);
+    ASSERT_TRUE(read.ok()) << read.error.toStdString();
+    EXPECT_TRUE(read.name.isEmpty());
+    EXPECT_EQ(read.plan.profession, Profession::Magician);
+    EXPECT_EQ(read.plan.recorder, annsPlan().recorder);
 }
 
 TEST(PlanName, DialogTexts)

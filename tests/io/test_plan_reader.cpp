@@ -59,6 +59,8 @@ TEST(PlanReader, ReadsBackWhatIsSavedAndCopied)
         QStringLiteral("%1 the %2"),
         QString(),
         QString::fromUtf8("J\u00fcrgen \u00c6"),
+        QStringLiteral("Level 2  -  Fire Law  -  Fire Arrow 2"),
+        QStringLiteral("Magician"),
     };
     std::mt19937 rng(20261221);
     int round = 0;
