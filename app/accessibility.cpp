@@ -18,33 +18,42 @@ PlanView *formOf(const QObject *control)
     return control ? qobject_cast<PlanView *>(control->parent()) : nullptr;
 }
 
-// The form: only the controls a player sees. The record boxes are hidden, the game-directory
-// label lies below the form's edge, the boxes of the lists not on show wait beside it, and an
-// empty help line says nothing.
-class FormAccessible : public QAccessibleWidget {
+// An interface whose children are the widgets `listed` names, not every child widget.
+class ListedChildren : public QAccessibleWidget {
 public:
-    explicit FormAccessible(QWidget *form)
-        : QAccessibleWidget(form, QAccessible::Client)
-    {
-    }
+    using QAccessibleWidget::QAccessibleWidget;
 
-    int childCount() const override { return int(shown().size()); }
+    int childCount() const override { return int(listed().size()); }
     QAccessibleInterface *child(int index) const override
     {
-        const QList<QWidget *> controls = shown();
-        return index >= 0 && index < controls.size()
-                   ? QAccessible::queryAccessibleInterface(controls[index])
+        const QList<QWidget *> children = listed();
+        return index >= 0 && index < children.size()
+                   ? QAccessible::queryAccessibleInterface(children[index])
                    : nullptr;
     }
     int indexOfChild(const QAccessibleInterface *child) const override
     {
         if (!child)
             return -1;
-        return int(shown().indexOf(qobject_cast<QWidget *>(child->object())));
+        return int(listed().indexOf(qobject_cast<QWidget *>(child->object())));
     }
 
-private:
-    QList<QWidget *> shown() const
+protected:
+    virtual QList<QWidget *> listed() const = 0;
+};
+
+// The form: only the controls a player sees. The record boxes are hidden, the game-directory
+// label lies below the form's edge, the boxes of the lists not on show wait beside it, and an
+// empty help line says nothing.
+class FormAccessible : public ListedChildren {
+public:
+    explicit FormAccessible(QWidget *form)
+        : ListedChildren(form, QAccessible::Client)
+    {
+    }
+
+protected:
+    QList<QWidget *> listed() const override
     {
         QList<QWidget *> out;
         const QWidget *form = widget();
@@ -65,10 +74,10 @@ private:
 // The form's labels. An interface is made for a label as soon as it exists, before its name is
 // set, so what it is (the research picture, a spell box, a row of one, a plain label) is decided
 // each time a screen reader asks.
-class FormLabelAccessible : public QAccessibleWidget {
+class FormLabelAccessible : public ListedChildren {
 public:
     explicit FormLabelAccessible(QWidget *label)
-        : QAccessibleWidget(label, QAccessible::StaticText)
+        : ListedChildren(label, QAccessible::StaticText)
     {
     }
 
@@ -103,22 +112,6 @@ public:
         return QAccessibleWidget::text(t);
     }
 
-    // A spell box holds its rows that hold a spell; the level beside each name is part of the
-    // row's name, not a row of its own.
-    int childCount() const override { return int(rows().size()); }
-    QAccessibleInterface *child(int index) const override
-    {
-        const QList<QWidget *> r = rows();
-        return index >= 0 && index < r.size() ? QAccessible::queryAccessibleInterface(r[index])
-                                              : nullptr;
-    }
-    int indexOfChild(const QAccessibleInterface *child) const override
-    {
-        if (!child)
-            return -1;
-        return int(rows().indexOf(qobject_cast<QWidget *>(child->object())));
-    }
-
     QStringList actionNames() const override
     {
         QStringList names = QAccessibleWidget::actionNames();
@@ -142,6 +135,23 @@ public:
         return QAccessibleWidget::keyBindingsForAction(action);
     }
 
+protected:
+    // A spell box holds its rows that hold a spell; the level beside each name is part of the
+    // row's name, not a row of its own.
+    QList<QWidget *> listed() const override
+    {
+        QList<QWidget *> out;
+        if (kind() != Kind::Box)
+            return out;
+        for (QObject *o : widget()->children()) {
+            auto *l = qobject_cast<QLabel *>(o);
+            if (l && l->objectName().contains("Spell1("_L1) && l->isVisibleTo(widget()) &&
+                !l->text().isEmpty())
+                out << l;
+        }
+        return out;
+    }
+
 private:
     enum class Kind { Plain, Research, Box, Row };
 
@@ -160,19 +170,6 @@ private:
         if (name.startsWith("SB"_L1) && name.contains("Spell1("_L1))
             return Kind::Row;
         return Kind::Plain;
-    }
-    QList<QWidget *> rows() const
-    {
-        QList<QWidget *> out;
-        if (kind() != Kind::Box)
-            return out;
-        for (QObject *o : widget()->children()) {
-            auto *l = qobject_cast<QLabel *>(o);
-            if (l && l->objectName().contains("Spell1("_L1) && l->isVisibleTo(widget()) &&
-                !l->text().isEmpty())
-                out << l;
-        }
-        return out;
     }
 };
 

@@ -82,9 +82,11 @@ MainWindow::MainWindow(WindowSettings settings, QWidget *parent)
     connect(m_view, &PlanView::researchClicked, this, &MainWindow::research);
     connect(m_view, &PlanView::experienceOpened, this, &MainWindow::playClick);
     connect(&m_document, &PlanDocument::changed, this, &MainWindow::documentChanged);
-    // The plan is kept once the change that set off the timer has been handled whole.
+    // The plan is kept a moment after a change: the window draws the change first (writing waits
+    // for the disk), and a quick run of changes (Enter held down) is written once, never later
+    // than this after the first of them.
     m_keepTimer.setSingleShot(true);
-    m_keepTimer.setInterval(0);
+    m_keepTimer.setInterval(100);
     connect(&m_keepTimer, &QTimer::timeout, this, [this] {
         // A plan with nothing to lose (a new plan, untouched) is not worth offering back.
         if (!m_document.holdsWork())
@@ -119,15 +121,14 @@ void MainWindow::documentChanged(PlanDocument::Changes what)
     if (what & Change::Plan)
         m_view->draw(plan());
     if (what & Change::WholePlan) {
-        showWholePlan();
-        m_document.fillExperienceLines(m_view->experienceLine());
+        showWholePlan(false);
         playClick();
     }
     if (what & (Change::Name | Change::Modified))
         showTitle();
     if (what & Change::History)
         m_redo->setEnabled(m_document.canRedo());
-    if (m_recovery.active())
+    if (m_recovery.active() && !m_keepTimer.isActive())
         m_keepTimer.start();
 }
 
@@ -151,17 +152,18 @@ void MainWindow::placePlan(const PlanState &plan, const QString &name, PlanDocum
                            const QString &path)
 {
     m_document.setPlan(plan, name, source, path);
-    showPlacedPlan();
+    showWholePlan(true);
 }
 
-void MainWindow::showPlacedPlan()
+void MainWindow::showWholePlan(bool fresh)
 {
     m_view->hideRowThirteen();
     if (spellList(plan().profession, plan().selected)) {
         m_view->focusList(plan().selected);
         m_view->showList(plan().profession, plan().selected);
     }
-    m_view->resetExperience(newPlanExperience());
+    if (fresh || plan().level == 0)
+        m_view->resetExperience(newPlanExperience());
     if (plan().level > 0)
         showLevelExperience();
     // Research by hand from a new plan would have left the box on this line at every level, so
@@ -464,7 +466,7 @@ void MainWindow::offerRecovery()
                               .arg(found.plan().level),
                           false) == dialogs::Answer::Yes) {
         m_document.restore(*left);
-        showPlacedPlan();
+        showWholePlan(true);
         return;
     }
     // Offered once: what was left goes, and the Magician plan of start-up stays.
@@ -563,20 +565,6 @@ void MainWindow::savePicture()
             writeFileSafely(*path, pngBytes(picture()), Written::Picture, WriteMode::Replace);
         !written.ok)
         dialogs::information(this, written.message);
-}
-
-void MainWindow::showWholePlan()
-{
-    m_view->hideRowThirteen();
-    const int slot = plan().selected;
-    if (spellList(plan().profession, slot)) {
-        m_view->focusList(slot);
-        m_view->showList(plan().profession, slot);
-    }
-    if (plan().level > 0)
-        showLevelExperience();
-    else
-        m_view->resetExperience(newPlanExperience());
 }
 
 } // namespace quillmark

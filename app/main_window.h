@@ -15,7 +15,6 @@
 #include <memory>
 
 class QAction;
-class QMenu;
 class QSettings;
 
 namespace quillmark {
@@ -51,7 +50,6 @@ public:
     explicit MainWindow(WindowSettings settings, QWidget *parent = nullptr);
     ~MainWindow() override;
 
-    PlanDocument &document() { return m_document; }
     const PlanState &plan() const { return m_document.plan(); }
     // Puts a whole plan in place as the current one, shown as researching its steps by hand from
     // a new plan leaves the window: its selected list's box on show, the experience box at its
@@ -76,16 +74,13 @@ protected:
 private:
     void buildMenus();
     QAction *action(const char *name) const;
-    // What the window does when the document changed: the title, Redo, the listeners, and a
-    // whole plan that came back drawn as such.
+    // What the window does when the document changed: the view draws the plan (a whole plan that
+    // came back as such, with its click), the title, Redo, and the plan kept for a crash.
     void documentChanged(PlanDocument::Changes what);
     void showTitle();
     // Puts a whole plan in place in the document and shows it as setPlan does.
     void placePlan(const PlanState &plan, const QString &name, PlanDocument::Source source,
                    const QString &path = {});
-    // Shows the document's plan as a plan put in place: its selected list's box, the experience
-    // box at its level.
-    void showPlacedPlan();
 
     // Start-up: the experience box's first lines, the rows of the spell boxes, a Magician plan.
     void formLoad();
@@ -135,9 +130,11 @@ private:
     void compareWith(const PlanRead &read, const QString &name);
     void reachSpells();
     void savePicture();
-    // Draws a whole plan that came back (an edit, its undo or redo) as researching its steps by
-    // hand leaves the window: its selected list's box, the experience box.
-    void showWholePlan();
+    // Shows the document's whole plan as researching its steps by hand from a new plan leaves the
+    // window: its selected list's box on show, the experience box at its level. `fresh`: a plan
+    // put in place, the box on its first line; else a plan that came back (an edit, its undo or
+    // redo), the box on the line chosen now.
+    void showWholePlan(bool fresh);
     QImage picture() const;
 
     PlanDocument m_document;

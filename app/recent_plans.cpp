@@ -52,13 +52,18 @@ void RecentPlans::showIn(QMenu *menu, QWidget *parent, std::function<void(const 
     m_menu = menu;
     m_parent = parent;
     m_open = std::move(open);
-    keep();
+    fill();
 }
 
 void RecentPlans::keep()
 {
     if (m_store)
         m_store->setValue(kKey, m_paths);
+    fill();
+}
+
+void RecentPlans::fill()
+{
     if (!m_menu)
         return;
     m_menu->clear();

@@ -30,6 +30,8 @@ public:
 private:
     // Stores the list and shows it anew.
     void keep();
+    // Lists the plans in the menu.
+    void fill();
     void choose(const QString &path);
 
     QSettings *m_store;

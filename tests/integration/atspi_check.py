@@ -139,7 +139,10 @@ main = window("Quillmark 1.0")
 expect("the main window's role", role(main), "frame")
 
 # ---- The main window: every control named in the player's words, nothing hidden in the tree.
-form = next(c for c in children(main) if role(c) == "filler")
+# The window may be on the screen a moment before its controls are on the bus.
+form = wait_for("the main window's controls",
+                lambda: next((c for c in children(main)
+                              if role(c) == "filler" and find(c, "list", "Fire Law spells")), None))
 controls = [(role(c), c.name) for c in children(form)]
 for wanted in [("label", "Level 0, Magician"), ("label", "Magician"),
                ("radio button", "Fire Law, 1 known, selected"),
