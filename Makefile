@@ -14,27 +14,28 @@ deps:
 test-deps:
 	scripts/install-deps.sh test
 
+# The build folders and their settings are the presets of CMakePresets.json (release: build/).
 build: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
-	cmake --build $(BUILD) -j $(JOBS)
+	cmake --preset release
+	cmake --build --preset release -j $(JOBS)
 
 # Only the program and its modules (sound output, and print support through quillmark_io): the
 # tests, benchmarks and fuzzers are built by make test.
 run: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
-	cmake --build $(BUILD) -j $(JOBS) --target quillmark quillmark_wave_output
-	$(BUILD)/app/quillmark
+	cmake --preset release
+	cmake --build --preset release -j $(JOBS) --target quillmark quillmark_wave_output
+	build/app/quillmark
 
 test: test-deps
-	scripts/run-tests.sh
+	JOBS=$(JOBS) scripts/run-tests.sh
 
 bench: build test-deps
-	scripts/run-benchmarks.sh $(BUILD)
+	scripts/run-benchmarks.sh build
 
 # Each fuzzer for FUZZ_SECONDS (default 600) from a seed of libFuzzer's choosing.
 FUZZ_SECONDS ?= 600
 fuzz: test-deps
-	FUZZ_SEED=0 scripts/run-fuzzers.sh $(FUZZ_SECONDS)
+	FUZZ_SEED=0 JOBS=$(JOBS) scripts/run-fuzzers.sh $(FUZZ_SECONDS)
 
 clean:
 	rm -rf $(BUILD) build-*

@@ -57,7 +57,7 @@ void apply(QWidget *w)
 #%1 { background-color: %2; background-image: url(:/background.png); }
 QLabel, QCheckBox { color: black; }
 QGroupBox { font-weight: bold; border: 1px solid %4; border-radius: 3px; margin-top: 9px;
-            padding: 4px 2px 2px 2px; background-color: rgba(192, 169, 135, 110); }
+            padding: 4px 2px 2px 2px; background-color: %6; }
 QGroupBox::title { subcontrol-origin: margin; left: 8px; padding: 0 3px; color: %5; }
 QTabWidget::pane { border: 1px solid %4; background-color: %3; top: -1px; }
 QTabBar::tab { background-color: %2; border: 1px solid %4; border-bottom: none;
@@ -95,7 +95,11 @@ QMenu { background-color: %3; border: 1px solid %4; }
 QMenu::item { padding: 3px 20px; color: black; }
 QMenu::item:selected { background-color: %5; color: white; }
 )")
-            .arg(w->objectName(), rgb(kBackground), rgb(kPanel), rgb(kRule), rgb(kDarkRed));
+            .arg(w->objectName(), rgb(kBackground), rgb(kPanel), rgb(kRule), rgb(kDarkRed),
+                 QStringLiteral("rgba(%1, %2, %3, 110)")
+                     .arg(kPanel.red())
+                     .arg(kPanel.green())
+                     .arg(kPanel.blue()));
     w->setStyleSheet(sheet);
 }
 

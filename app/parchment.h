@@ -8,13 +8,16 @@ class QWidget;
 
 namespace quillmark::parchment {
 
-// The main window's colours, for the windows that open beside it.
+// The colours of the main window and of the windows that open beside it.
 inline const QColor kBackground{182, 156, 114};
-inline const QColor kPanel{192, 169, 135};
-inline const QColor kDarkRed{192, 0, 0};
+inline const QColor kPanel{192, 169, 135}; // the display box, the lower check boxes, tables
+inline const QColor kDarkRed{192, 0, 0};   // the selection
 inline const QColor kInk{0, 0, 0};
-inline const QColor kFaded{104, 84, 56}; // "nothing", "not in this plan": read, but not first
-inline const QColor kRule{140, 112, 74}; // grid lines and frames
+inline const QColor kGray{128, 128, 128}; // spells out of reach
+inline const QColor kGreen{0, 128, 0};    // spells the next research of their list reaches
+inline const QColor kFrame{64, 40, 16};   // the display box's frame
+inline const QColor kFaded{104, 84, 56};  // "nothing", "not in this plan": read, but not first
+inline const QColor kRule{140, 112, 74};  // grid lines and frames
 
 // The family of the window's fonts as the platform has it, chosen once: Arial on Windows and
 // macOS; elsewhere its stand-in with the same metrics, Liberation Sans, asked for by its own name

@@ -4,6 +4,7 @@
 #include "app/parchment.h"
 #include "app/pictures.h"
 #include "app/plain_label.h"
+#include "io/utf8.h"
 #include "plan/steps.h"
 
 #include <QAbstractItemView>
@@ -24,12 +25,12 @@
 namespace quillmark {
 namespace {
 
-const QColor kGray(128, 128, 128);
-const QColor kGreen(0, 128, 0);
-const QColor kDarkRed(192, 0, 0);
-const QColor kBackground(182, 156, 114);
-const QColor kLightBackground(192, 169, 135);
-const QColor kFrame(64, 40, 16);
+using parchment::kBackground;
+using parchment::kDarkRed;
+using parchment::kFrame;
+using parchment::kGray;
+using parchment::kGreen;
+using parchment::kPanel;
 
 constexpr QPoint kDisplayPos(232, 24);
 constexpr int kRowStep = 16;
@@ -58,8 +59,6 @@ void setBackground(QWidget *w, const QColor &c)
     w->setPalette(p);
     w->setAutoFillBackground(true);
 }
-
-QString qs(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 
 // Brings a list box in line with its record, touching only the entries that differ.
 template <typename T, typename ToText>
@@ -123,8 +122,8 @@ void ExpBox::styleList()
     QPalette p = list->palette();
     const QColor text = QApplication::palette().color(QPalette::WindowText);
     for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
-        p.setColor(group, QPalette::Base, kLightBackground);
-        p.setColor(group, QPalette::Window, kLightBackground);
+        p.setColor(group, QPalette::Base, kPanel);
+        p.setColor(group, QPalette::Window, kPanel);
         p.setColor(group, QPalette::Text, text);
         p.setColor(group, QPalette::Highlight, kDarkRed);
         p.setColor(group, QPalette::HighlightedText, Qt::white);
@@ -134,7 +133,7 @@ void ExpBox::styleList()
     // The list sits in a frame of the combo box's own making.
     if (auto *frame = qobject_cast<QFrame *>(list->parentWidget())) {
         QPalette fp = frame->palette();
-        fp.setColor(QPalette::Window, kLightBackground);
+        fp.setColor(QPalette::Window, kPanel);
         fp.setColor(QPalette::WindowText, kFrame);
         frame->setPalette(fp);
         frame->setFrameStyle(QFrame::Box | QFrame::Plain);
@@ -147,7 +146,7 @@ void ExpBox::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     const QRect box = rect();
-    painter.fillRect(box, kLightBackground);
+    painter.fillRect(box, kPanel);
     painter.setPen(kFrame);
     painter.drawRect(box.adjusted(0, 0, -1, -1));
 
@@ -252,7 +251,7 @@ void PlanView::buildControls()
         auto *check = new OptionButton(QStringLiteral("Option1"), this);
         check->setObjectName(QStringLiteral("ListCheck%1").arg(n));
         check->setGeometry(8, checkY[i], 13, 13);
-        setBackground(check, i < 2 ? kBackground : kLightBackground);
+        setBackground(check, i < 2 ? kBackground : kPanel);
         // "Became selected", however that came about; drawing a plan sets the buttons quietly.
         connect(check, &QRadioButton::toggled, this, [this, n](bool on) {
             if (on)

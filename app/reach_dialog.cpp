@@ -3,6 +3,7 @@
 #include "app/dialogs.h"
 #include "app/parchment.h"
 #include "app/step_texts.h"
+#include "io/utf8.h"
 #include "plan/steps.h"
 
 #include <QCheckBox>
@@ -39,8 +40,6 @@ public:
     }
     QSize minimumSizeHint() const override { return {160, 120}; }
 };
-
-QString qs(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 
 // The game's texts separate lines with carriage returns.
 QString lines(const std::string &text)
@@ -253,7 +252,7 @@ void ReachDialog::update()
     m_verdict->setText(lines(reachVerdict(m_plan.profession, m_reach, m_byLevel->value())));
     m_order->setText(lines(reachOrderText(m_plan.profession, m_reach)));
     m_verdict->setStyleSheet(m_reach.ticked && m_reach.reachLevel > m_byLevel->value()
-                                 ? QStringLiteral("color: rgb(192, 0, 0);")
+                                 ? QStringLiteral("color: %1;").arg(parchment::kDarkRed.name())
                                  : QString());
     m_apply->setEnabled(!m_reach.steps.empty());
 }

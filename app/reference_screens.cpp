@@ -6,6 +6,7 @@
 #include "info/spell_advice.h"
 #include "io/launcher.h"
 #include "io/locations.h"
+#include "io/utf8.h"
 #include "tables/walls.h"
 
 #include <QDir>
@@ -13,12 +14,6 @@
 #include <utility>
 
 namespace quillmark {
-namespace {
-
-QString qs(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
-
-} // namespace
-
 ReferenceScreens::ReferenceScreens(QWidget *parent, QString programDir)
     : m_parent(parent)
     , m_programDir(std::move(programDir))
@@ -54,7 +49,7 @@ QString ReferenceScreens::locateDocument(const QString &document) const
 
 void ReferenceScreens::wallsAndRuins(const PlanState &plan) const
 {
-    const std::string_view walls = wallsText(professionName(plan.profession));
+    const std::string walls = wallsText(professionName(plan.profession));
     if (!walls.empty())
         show(walls);
 }

@@ -5,6 +5,7 @@
 #include "app/parchment.h"
 #include "app/plan_document.h"
 #include "app/step_texts.h"
+#include "io/utf8.h"
 #include "plan/steps.h"
 
 #include <QAction>
@@ -32,8 +33,6 @@ constexpr int kLevelColumn = 0;
 constexpr int kListColumn = 1;
 constexpr int kSlotRole = Qt::UserRole + 1;
 constexpr int kComparingWidth = 900;
-
-QString qs(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 
 // Keeps the size of each text it has measured: sizing a column measures every cell of it, and a
 // refresh sizes the columns again though few texts are new. The size depends on nothing else a

@@ -1,6 +1,7 @@
 #include "io/forum_copy.h"
 
 #include "io/plan_code.h"
+#include "io/utf8.h"
 #include "plan/steps.h"
 #include "tables/experience.h"
 
@@ -8,8 +9,6 @@
 
 namespace quillmark {
 namespace {
-
-QString qs(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 
 // The total experience of a level as the experience box gives it, without its unit: "5,000".
 QString experienceOf(int level)

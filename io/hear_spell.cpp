@@ -2,6 +2,7 @@
 
 #include "io/game_dir.h"
 #include "io/sound.h"
+#include "io/utf8.h"
 
 #include <QTimer>
 #include <algorithm>
@@ -169,8 +170,6 @@ constexpr HearEntry kTable[] = {
     anyRow(A, 3, {play("\\clerrune.wav")}),
     anyRow(A, 4, {play("\\clerrune.wav")}),
 };
-
-QString qs(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 
 } // namespace
 

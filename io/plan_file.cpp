@@ -1,6 +1,7 @@
 #include "io/plan_file.h"
 
 #include "io/cp1252.h"
+#include "io/utf8.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -8,8 +9,6 @@
 
 namespace quillmark {
 namespace {
-
-QString qs(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 
 const QLatin1String kLineEnd("\r\n");
 

@@ -1,6 +1,7 @@
 #include "io/plan_finder.h"
 
 #include "io/plan_code.h"
+#include "io/utf8.h"
 #include "plan/research.h"
 
 #include <QStringList>
@@ -11,8 +12,6 @@
 
 namespace quillmark {
 namespace {
-
-QString qs(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 
 // Blanks: what a text editor or a web page puts between words. A forum page turns a run of blanks
 // into no-break spaces so that they are not collapsed.

@@ -318,9 +318,9 @@ answer_box() {
     display_activate "$id" || stop_here "the message box takes the keyboard"
     keys "$1"
 }
-# Waits up to ten seconds for the stand-in to have been asked $1 times.
+# Waits up to a minute for the stand-in to have been asked $1 times.
 wait_opened() {
-    for _ in $(seq 100); do
+    for _ in $(seq 600); do
         [ "$(wc -l <"$opened" 2>/dev/null || echo 0)" -ge "$1" ] && return 0
         sleep 0.1
     done

@@ -82,7 +82,10 @@ folder="$(find "$work" -mindepth 1 -maxdepth 1 -type d -name 'quillmark-*' | hea
 display_start || fail "no X display"
 
 started=$(date +%s%N)
-(cd "$folder" && exec wine quillmark.exe) >"$work/program.log" 2>&1 &
+# Through start /wait, which ends with the program's own exit code: the Unix process that runs a
+# Windows program may be ended with SIGKILL once the program has exited (seen with every core
+# busy), and its status then says nothing about the program.
+(cd "$folder" && exec wine start /wait quillmark.exe) >"$work/program.log" 2>&1 &
 program=$!
 pids+=($program)
 window="$(find_window '^(.* - )?Quillmark 1\.0\*?$' 60)" ||

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The Windows release under Wine, as a player gets it, on a private X display with a window
-# manager:
+# manager (scripts/display.sh):
 #   - the zip unpacked and quillmark.exe started from its folder: each of the four guides and
 #     suck.txt, opened from the menus, reach Notepad, and stats.htm the browser, all from that
 #     folder. The launch recorder (tests/common/launch_recorder.cpp) stands in for both: as
@@ -16,6 +16,8 @@ set -euo pipefail
 zip="$(realpath "$1")"
 setup="$(realpath "$2")"
 recorder="$(realpath "$3")"
+# shellcheck source=scripts/display.sh
+source "$(dirname "$0")/display.sh"
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/quillmark-release.XXXXXX")"
 pids=()
@@ -23,6 +25,7 @@ own_prefix=""
 cleanup() {
     local status=$?
     for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    display_stop
     [ -z "$own_prefix" ] || wineserver -k >/dev/null 2>&1 || true
     rm -rf "$work"
     exit $status
@@ -75,14 +78,7 @@ fi
 wineserver -k >/dev/null 2>&1 || true
 wineserver -w >/dev/null 2>&1 || true
 
-exec 8<> <(:)
-Xvfb -displayfd 8 -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-pids+=($!)
-read -r -t 30 display <&8 || fail "Xvfb did not say which display it took"
-export DISPLAY=":$display"
-openbox >/dev/null 2>&1 &
-pids+=($!)
-wait_for "openbox answers" 20 xdotool get_num_desktops >/dev/null 2>&1
+display_start || fail "no X display"
 
 winpath() { winepath -w "$1" 2>/dev/null; }
 record="$work/launches.txt"
@@ -101,11 +97,11 @@ start() {
     program=$!
     pids+=($program)
     window="$(find_window '^Quillmark 1\.0$' 60)" || fail "no window 'Quillmark 1.0' within 60 s"
-    xdotool windowactivate --sync "$window" 2>/dev/null || true
+    display_activate "$window" || fail "the window does not take the keyboard"
 }
 # File > Exit (no question below level 8), and the program ends.
 quit() {
-    xdotool windowactivate --sync "$window" 2>/dev/null || true
+    display_activate "$window" || fail "the window does not take the keyboard"
     xdotool key --delay 100 alt+f x
     wait_for "quillmark.exe ends after File > Exit" 30 eval '! kill -0 '"$program"' 2>/dev/null'
     wait "$program" || fail "quillmark.exe ended with status $?"
@@ -141,7 +137,7 @@ seen=""
 for key in Return Return Return Return y; do
     box="$(find_window '^Quillmark$' 30 "$seen")" || fail "Information > Stats: a box is missing"
     seen="$seen $box"
-    xdotool windowactivate --sync "$box" 2>/dev/null || true
+    display_activate "$box" || fail "the box of Information > Stats does not take the keyboard"
     xdotool key "$key"
 done
 wait_for "stats.htm reaches the browser" 30 opened_count 6
@@ -192,11 +188,11 @@ done
 xdotool key --delay 150 Return Down Down Down Return
 xdotool key --delay 150 alt+f s
 name_box="$(find_window '^Name$' 20)" || fail "File > Save showed no name box"
-xdotool windowactivate --sync "$name_box" 2>/dev/null || true
+display_activate "$name_box" || fail "the name box does not take the keyboard"
 xdotool type --delay 50 Installed
 xdotool key Return
 saved_box="$(find_window '^Quillmark$' 20)" || fail "no message after saving"
-xdotool windowactivate --sync "$saved_box" 2>/dev/null || true
+display_activate "$saved_box" || fail "the message after saving does not take the keyboard"
 xdotool key Return
 quit
 documents="$(winepath -u "$(wine cmd /c 'echo %USERPROFILE%' 2>/dev/null | tr -d '\r')\\Documents\\Quillmark" 2>/dev/null)"

@@ -32,8 +32,8 @@ if [ -f "$build/CMakeCache.txt" ] &&
     echo "== $build was configured against another Qt: starting it afresh"
     rm -rf "$build"
 fi
-"$qt/bin/qt-cmake" -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUILLMARK_WERROR=ON \
-    -DQT_CHAINLOAD_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" >/dev/null
+# The preset windows of CMakePresets.json, against this Qt.
+QUILLMARK_WINDOWS_QT="$qt" cmake --preset windows -B "$build" >/dev/null
 if [ "$mode" = release ]; then
     cmake --build "$build" -j "$jobs" --target windows_zip
     exit 0
@@ -60,7 +60,7 @@ wineserver -p </dev/null >/dev/null 2>&1
 HOME="$run/home" WINEDLLOVERRIDES="mscoree,mshtml=" wineboot --init </dev/null >/dev/null 2>&1
 
 echo "== Windows tests under Wine"
-ctest --test-dir "$build" --output-on-failure -j "$jobs"
+ctest --preset windows --test-dir "$build" -j "$jobs"
 
 echo "== Whole-program check under Wine"
 version="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")"

@@ -1,21 +1,59 @@
 #include "tables/walls.h"
 
 namespace quillmark {
+namespace {
 
-std::string_view wallsText(std::string_view profession)
+constexpr WallsRow kMagician[] = {{1, 4, 1},   {5, 9, 2},   {10, 14, 3}, {15, 19, 4},
+                                  {20, 24, 5}, {25, 29, 6}, {30, 30, 7}};
+// The Cleric and the Arcanist alike.
+constexpr WallsRow kClericArcanist[] = {{1, 4, 2},   {5, 9, 3},   {10, 14, 4}, {15, 19, 5},
+                                        {20, 24, 6}, {25, 29, 7}, {30, 30, 8}};
+constexpr std::string_view kNoWalls = "No Walls/Signs";
+
+std::string allowed(std::string_view profession, int count)
+{
+    std::string text = std::to_string(count);
+    if (profession == "Arcanist")
+        text += " Walls/Signs";
+    else
+        text += count == 1 ? " Wall" : " Walls";
+    return text;
+}
+
+} // namespace
+
+std::span<const WallsRow> wallsTable(std::string_view profession)
 {
     if (profession == "Magician")
-        return "1-4 = 1 Wall\r5-9 = 2 Walls\r10-14 = 3 Walls\r15-19 = 4 Walls\r20-24 = 5 Walls\r"
-               "25-29 = 6 Walls\r30 = 7 Walls";
+        return kMagician;
+    if (profession == "Cleric" || profession == "Arcanist")
+        return kClericArcanist;
+    return {};
+}
+
+std::string wallsText(std::string_view profession)
+{
     if (profession == "Mentalist")
-        return "No Walls/Signs";
-    if (profession == "Cleric")
-        return "1-4 = 2 Walls\r5-9 = 3 Walls\r10-14 = 4 Walls\r15-19 = 5 Walls\r20-24 = 6 Walls\r"
-               "25-29 = 7 Walls\r30 = 8 Walls";
-    if (profession == "Arcanist")
-        return "1-4 = 2 Walls/Signs\r5-9 = 3 Walls/Signs\r10-14 = 4 Walls/Signs\r"
-               "15-19 = 5 Walls/Signs\r20-24 = 6 Walls/Signs\r25-29 = 7 Walls/Signs\r"
-               "30 = 8 Walls/Signs";
+        return std::string(kNoWalls);
+    std::string text;
+    for (const WallsRow &row : wallsTable(profession)) {
+        if (!text.empty())
+            text += '\r';
+        text += std::to_string(row.from);
+        if (row.to != row.from)
+            text += '-' + std::to_string(row.to);
+        text += " = " + allowed(profession, row.count);
+    }
+    return text;
+}
+
+std::string wallsFor(std::string_view profession, int level)
+{
+    if (profession == "Mentalist")
+        return std::string(kNoWalls);
+    for (const WallsRow &row : wallsTable(profession))
+        if (level >= row.from && level <= row.to)
+            return allowed(profession, row.count);
     return {};
 }
 

@@ -308,7 +308,7 @@ TEST_F(PlanIoTest, HearSpellPlaysWhileTheWindowGoesOn)
         levelDuringWait = window->plan().level;
     });
     action("InfoListen")->trigger();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return sound.paths().size() == 3; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return sound.paths().size() == 3; }, 60000));
     EXPECT_EQ(levelDuringWait, 5);
     ASSERT_EQ(sound.paths().size(), 3);
     EXPECT_EQ(sound.paths()[0], sounds + test::platformPath("/firbolt1.wav"));

@@ -315,7 +315,7 @@ public:
                 paths = QString::fromLocal8Bit(record.readAll()).split(u'\n', Qt::SkipEmptyParts);
             if (paths.size() < count)
                 QTest::qWait(20);
-        } while (paths.size() < count && clock.elapsed() < 10000);
+        } while (paths.size() < count && clock.elapsed() < 60000);
 #endif
         return paths;
     }

@@ -46,11 +46,9 @@ unset XDG_STATE_HOME XDG_CACHE_HOME
 # The accessibility bus is started on demand; the program looks for it once, when it starts.
 dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress \
     >/dev/null
-# In a sanitizer build: libxkbcommon-x11, which only a real X display loads, copies its keymap
-# names with strndup from buffers that hold no closing zero, which strndup allows and
-# strict_string_checks reports all the same.
-ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}strict_string_checks=0" \
-    "$program" >"$runtime/program.log" 2>&1 &
+# In a sanitizer build, libxkbcommon-x11's strndup of unterminated keymap names is suppressed for
+# every test (tests/asan.supp, the preset sanitizers).
+"$program" >"$runtime/program.log" 2>&1 &
 pid=$!
 window=$(timeout 120 xdotool search --sync --onlyvisible --name '^Quillmark 1.0$' | head -n 1) || true
 [ -n "$window" ] || { echo "FAIL: no window 'Quillmark 1.0' within 120 s" >&2; exit 1; }

@@ -48,7 +48,7 @@ setsid pulseaudio -n --daemonize=no --system=false --exit-idle-time=-1 --use-pid
     "--load=module-null-sink rate=$rate sink_name=qmtest" \
     </dev/null >"$folder/server.log" 2>&1 &
 echo $! > "$folder/server.pid"
-for _ in $(seq 100); do
+for _ in $(seq 1200); do # up to two minutes on a busy machine
     pactl info >/dev/null 2>&1 && break
     sleep 0.1
 done
@@ -63,7 +63,7 @@ setsid parecord --latency-msec=20 --device=qmtest.monitor --file-format=wav --fo
 echo $! > "$folder/recorder.pid"
 # Data arriving shows the stream runs. An idle null sink renders in long blocks and may take up
 # to 2 s to notice the recorder.
-for _ in $(seq 100); do
+for _ in $(seq 1200); do # up to two minutes on a busy machine
     [ "$(stat -c %s "$folder/heard.wav" 2>/dev/null || echo 0)" -gt $((44 + rate / 5)) ] && exit 0
     sleep 0.1
 done

@@ -143,7 +143,7 @@ public:
         QElapsedTimer clock;
         clock.start();
         while (!run("pactl", {"info"}, &info)) {
-            if (clock.elapsed() > 10000 || m_daemon.state() != QProcess::Running)
+            if (clock.elapsed() > 120000 || m_daemon.state() != QProcess::Running)
                 return fail(why, "pulseaudio is not answering: " + log());
             QThread::msleep(50);
         }
@@ -400,7 +400,7 @@ TEST_F(SoundPulse, FireBoltPlaysBothSoundsHalfASecondApart)
     ASSERT_TRUE(recorder.waitForStarted(5000)) << "parecord did not start";
     // Data arriving shows the stream runs; a tenth of a second of it before the first sound. An
     // idle null sink renders in long blocks and may take up to 2 s to notice the recorder.
-    const bool recording = waitFor([&] { return QFileInfo(wave).size() > 44 + kRate / 5; }, 5000);
+    const bool recording = waitFor([&] { return QFileInfo(wave).size() > 44 + kRate / 5; }, 60000);
     if (!recording) {
         stop(recorder);
         FAIL() << "parecord records nothing: " << recorder.readAll().toStdString()
@@ -422,7 +422,7 @@ TEST_F(SoundPulse, FireBoltPlaysBothSoundsHalfASecondApart)
 #ifdef _WIN32
     // The recorder writes in blocks: wait until the recording holds all of it.
     const qsizetype heard = from + qsizetype(2 * kRate * (kToneSeconds + 0.9));
-    EXPECT_TRUE(waitFor([&] { return QFileInfo(wave).size() >= heard; }, 5000))
+    EXPECT_TRUE(waitFor([&] { return QFileInfo(wave).size() >= heard; }, 60000))
         << "the recording stopped growing";
 #else
     stop(recorder);

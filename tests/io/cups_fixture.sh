@@ -93,7 +93,7 @@ setsid "$cupsd" -f -c "$folder/etc/cupsd.conf" -s "$folder/etc/cups-files.conf" 
     </dev/null >"$folder/log/cupsd.out" 2>&1 &
 echo $! > "$folder/server.pid"
 # lpstat -r exits with 0 whether the scheduler runs or not: only its answer tells.
-for _ in $(seq 100); do
+for _ in $(seq 1200); do # up to two minutes on a busy machine
     [ -S "$socket" ] &&
         [ "$(LC_ALL=C lpstat -h "$socket" -r 2>/dev/null)" = "scheduler is running" ] && break
     sleep 0.1
@@ -131,11 +131,11 @@ echo "$title" > "$folder/title"
     while sleep 0.2; do
         for pdf in "$out"/*"$title"*.pdf; do
             [ -f "$pdf" ] && [ -z "${seen[$pdf]:-}" ] || continue
-            # cups-pdf writes the file in place: wait until it stops growing.
-            size=-1
-            while [ "$size" != "$(stat -c %s "$pdf")" ]; do
-                size="$(stat -c %s "$pdf")"
-                sleep 0.3
+            # cups-pdf writes the file in place, and the job is done once the server holds no
+            # job that has not completed (a file that merely stops growing for a moment may be a
+            # busy machine's pause).
+            until jobs="$(lpstat -h "$socket" -o 2>/dev/null)" && [ -z "$jobs" ]; do
+                sleep 0.2
             done
             seen[$pdf]=1
             n=$((n + 1))

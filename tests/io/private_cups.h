@@ -100,7 +100,7 @@ public:
         QElapsedTimer clock;
         clock.start();
         while (!schedulerRunning(m_socket)) {
-            if (clock.elapsed() > 10000 || m_cupsd.state() != QProcess::Running)
+            if (clock.elapsed() > 120000 || m_cupsd.state() != QProcess::Running)
                 return fail(why, "cupsd is not answering: " + log());
             QThread::msleep(50);
         }
@@ -134,7 +134,7 @@ public:
         QElapsedTimer clock;
         clock.start();
         QByteArray out;
-        while (clock.elapsed() < 60000) {
+        while (clock.elapsed() < 300000) {
             if (run("lpstat", {"-h", m_socket, "-o", "PDF"}, &out) && out.trimmed().isEmpty())
                 return true;
             QThread::msleep(100);

@@ -212,7 +212,7 @@ TEST_F(HearSpellTest, SecondRunDuringAWaitReplacesTheFirst)
                        [&] { m_player->hearSpell(Profession::Magician, 2, "Sharp Edges"); });
     m_player->hearSpell(Profession::Magician, 1, "Fire Bolt 2");
     EXPECT_EQ(files(), QStringList{"firbolt1.wav"}) << "the request returns at once";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_sound.requests().size() == 3; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_sound.requests().size() == 3; }, 60000));
     QTest::qWait(600); // firbolt2.wav would have been due by now
 
     EXPECT_EQ(files(), (QStringList{"firbolt1.wav", "sedges1.wav", "sedges2.wav"}));

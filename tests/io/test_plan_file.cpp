@@ -319,20 +319,24 @@ TEST_F(WritePlanFile, ReadOnlyPlanFileIsKept)
 }
 #endif
 
+// A folder the player may not write into, as Program Files is: the fixture locked_folder
+// (locked_folder.sh) makes one with Ann.txt in it, locked also for root and, through Wine, for
+// the Windows program.
 TEST_F(WritePlanFile, ReadOnlyDirectory)
 {
-    QUILLMARK_SKIP_ON_WINDOWS("read-only folders: the mark is ignored for the files in a folder, "
-                              "and the access lists that stand for it are not enforced by Wine");
-#ifndef _WIN32
-    if (geteuid() == 0)
-        GTEST_SKIP() << "running as root, which may write into a read-only directory";
-    ASSERT_TRUE(writePlanFile(path("Ann.txt"), "old\r\n").ok);
-    QFile::setPermissions(m_dir.path(), QFile::ReadOwner | QFile::ExeOwner);
-    const WriteResult result = writePlanFile(path("Ann.txt"), "new\r\n");
-    QFile::setPermissions(m_dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString folder = qEnvironmentVariable("QUILLMARK_LOCKED_FOLDER");
+    ASSERT_FALSE(folder.isEmpty()) << "QUILLMARK_LOCKED_FOLDER is set by the fixture locked_folder";
+    const QString plan = folder + QStringLiteral("/Ann.txt");
+    ASSERT_EQ(contents(plan), QByteArray("old\r\n"));
+    if (QFile probe(folder + QStringLiteral("/probe")); probe.open(QIODevice::WriteOnly)) {
+        probe.remove();
+        GTEST_SKIP() << "the folder could not be locked: root, on a filesystem without chattr +i";
+    }
+    const WriteResult result = writePlanFile(plan, "new\r\n");
     EXPECT_FALSE(result.ok);
-    EXPECT_EQ(contents(path("Ann.txt")), QByteArray("old\r\n"));
-#endif
+    EXPECT_TRUE(result.message.contains(QStringLiteral("Ann.txt"))) << result.message.toStdString();
+    EXPECT_EQ(contents(plan), QByteArray("old\r\n"));
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"Ann.txt"});
 }
 
 } // namespace

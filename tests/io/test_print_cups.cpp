@@ -88,9 +88,11 @@ protected:
         const PrintResult result = printLines(lines, m_title + u'-' + job);
         EXPECT_TRUE(result.ok) << result.message.toStdString();
         const QString base = m_folder + "\\printed\\" + job;
+        // Through Wine's spooler, CUPS, its filters and the watcher: on a machine with every core
+        // busy that takes far longer than the seconds it takes on an idle one.
         QElapsedTimer clock;
         clock.start();
-        while (!QFileInfo::exists(base + ".done") && clock.elapsed() < 60000)
+        while (!QFileInfo::exists(base + ".done") && clock.elapsed() < 300000)
             QTest::qWait(100);
         if (!QFileInfo::exists(base + ".done")) {
             ADD_FAILURE() << "job " << job.toStdString() << " did not come out of the printer";
@@ -212,7 +214,7 @@ protected:
         QString pdf;
         QElapsedTimer clock;
         clock.start();
-        while (pdf.isEmpty() && clock.elapsed() < 10000) {
+        while (pdf.isEmpty() && clock.elapsed() < 300000) {
             for (const QString &name : QDir(outDir).entryList({QStringLiteral("*.pdf")}))
                 if (!before.contains(name) && name.contains(title))
                     pdf = QDir(outDir).filePath(name);

@@ -54,19 +54,24 @@ TEST(Experience, TableAddsUpFromLevelToLevel)
     }
 }
 
+// The text shown by Information > Walls and Ruins, made from the table's rows.
 TEST(Walls, EachProfessionsTable)
 {
-    EXPECT_EQ(wallsText("Magician"),
-              "1-4 = 1 Wall\r5-9 = 2 Walls\r10-14 = 3 Walls\r15-19 = 4 Walls\r"
-              "20-24 = 5 Walls\r25-29 = 6 Walls\r30 = 7 Walls");
-    EXPECT_EQ(wallsText("Mentalist"), "No Walls/Signs");
-    const std::string cleric(wallsText("Cleric"));
-    EXPECT_EQ(std::count(cleric.begin(), cleric.end(), '\r'), 6);
-    EXPECT_TRUE(cleric.starts_with("1-4 = 2 Walls\r"));
-    EXPECT_TRUE(cleric.ends_with("\r30 = 8 Walls"));
-    const std::string arcanist(wallsText("Arcanist"));
-    EXPECT_TRUE(arcanist.starts_with("1-4 = 2 Walls/Signs\r5-9 = 3 Walls/Signs\r"));
-    EXPECT_TRUE(arcanist.ends_with("\r30 = 8 Walls/Signs"));
-    EXPECT_TRUE(wallsText("Profession").empty());
-    EXPECT_TRUE(wallsText("").empty());
+    const struct {
+        const char *profession;
+        const char *text;
+    } cases[] = {
+        {"Magician", "1-4 = 1 Wall\r5-9 = 2 Walls\r10-14 = 3 Walls\r15-19 = 4 Walls\r"
+                     "20-24 = 5 Walls\r25-29 = 6 Walls\r30 = 7 Walls"},
+        {"Cleric", "1-4 = 2 Walls\r5-9 = 3 Walls\r10-14 = 4 Walls\r15-19 = 5 Walls\r"
+                   "20-24 = 6 Walls\r25-29 = 7 Walls\r30 = 8 Walls"},
+        {"Arcanist", "1-4 = 2 Walls/Signs\r5-9 = 3 Walls/Signs\r10-14 = 4 Walls/Signs\r"
+                     "15-19 = 5 Walls/Signs\r20-24 = 6 Walls/Signs\r25-29 = 7 Walls/Signs\r"
+                     "30 = 8 Walls/Signs"},
+        {"Mentalist", "No Walls/Signs"},
+        {"Profession", ""},
+        {"", ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(wallsText(c.profession), c.text) << c.profession;
 }
