@@ -198,30 +198,29 @@ void PlanDocument::markSaved(const QString &name, const QString &path)
     tell({}, before);
 }
 
-PlanDocument::Next PlanDocument::nextUndo() const
+// What undo or redo would bring: the history's own next entry, or else a whole plan kept beside
+// it (one that a new plan replaced, or the new plan again).
+static PlanDocument::Next nextOf(PlanHistory::Change change, bool wholePlanBeyond)
 {
-    switch (m_now.history.nextUndo()) {
+    switch (change) {
     case PlanHistory::Change::Step:
-        return Next::Step;
+        return PlanDocument::Next::Step;
     case PlanHistory::Change::Edit:
-        return Next::Whole;
+        return PlanDocument::Next::Whole;
     case PlanHistory::Change::Nothing:
         break;
     }
-    return m_behind.empty() ? Next::Nothing : Next::Whole;
+    return wholePlanBeyond ? PlanDocument::Next::Whole : PlanDocument::Next::Nothing;
+}
+
+PlanDocument::Next PlanDocument::nextUndo() const
+{
+    return nextOf(m_now.history.nextUndo(), !m_behind.empty());
 }
 
 PlanDocument::Next PlanDocument::nextRedo() const
 {
-    switch (m_now.history.nextRedo()) {
-    case PlanHistory::Change::Step:
-        return Next::Step;
-    case PlanHistory::Change::Edit:
-        return Next::Whole;
-    case PlanHistory::Change::Nothing:
-        break;
-    }
-    return m_ahead.empty() ? Next::Nothing : Next::Whole;
+    return nextOf(m_now.history.nextRedo(), !m_ahead.empty());
 }
 
 UndoOutcome PlanDocument::undo()
