@@ -50,26 +50,32 @@ for dpi in 144 192; do
         fail "no window at $dpi dpi"
     display_activate "$window" || fail "the window does not take the keyboard at $dpi dpi"
     shot="$work/wine-${dpi}dpi.png"
-    # The window is drawn once it has the keyboard; its size says the scale.
+    # The window's size says the scale. On a busy machine the window may have the keyboard
+    # before it is all drawn: at 192 dpi the research button is looked at again until it shows
+    # the 2x picture, for up to a minute.
     end=$((SECONDS + 60))
-    until import -window "$window" "$shot" 2>/dev/null &&
-        [ "$(identify -format '%w' "$shot")" -gt 0 ]; do
-        [ $SECONDS -lt $end ] || fail "no screenshot at $dpi dpi"
+    differ=""
+    while :; do
+        if import -window "$window" "$shot" 2>/dev/null &&
+            [ "$(identify -format '%w' "$shot")" -gt 0 ]; then
+            width=$(identify -format '%w' "$shot")
+            height=$(identify -format '%h' "$shot")
+            [ "$dpi" -eq 192 ] || break
+            # The form is the window's bottom 608 rows; the research button lies at 8, 184 in it.
+            top=$((height - 608 + 368))
+            convert "$shot" -crop "262x42+16+$top" +repage "$work/research.png"
+            differ=$(compare -metric AE "$work/research.png" "$here/../assets/research@2x.png" \
+                null: 2>&1 || true)
+            [ "$differ" != 0 ] || break
+        fi
+        if [ $SECONDS -ge $end ]; then
+            [ -n "$differ" ] || fail "no screenshot at $dpi dpi"
+            fail "at 192 dpi the research button is not the 2x picture ($differ pixels differ)"
+        fi
         sleep 0.2
     done
-    width=$(identify -format '%w' "$shot")
-    height=$(identify -format '%h' "$shot")
     wanted=$((390 * dpi / 96))
     [ "$width" -eq "$wanted" ] || fail "at $dpi dpi the window is $width wide, not $wanted"
-    if [ "$dpi" -eq 192 ]; then
-        # The form is the window's bottom 608 rows; the research button lies at 8, 184 in it.
-        top=$((height - 608 + 368))
-        convert "$shot" -crop "262x42+16+$top" +repage "$work/research.png"
-        differ=$(compare -metric AE "$work/research.png" "$here/../assets/research@2x.png" null: 2>&1 ||
-            true)
-        [ "$differ" = 0 ] ||
-            fail "at 192 dpi the research button is not the 2x picture ($differ pixels differ)"
-    fi
     echo "$dpi dpi: the window is $width x $height"
     [ -z "$keep" ] || cp "$shot" "$keep/"
     kill "$program" 2>/dev/null || true

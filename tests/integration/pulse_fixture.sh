@@ -12,9 +12,13 @@ folder="$2"
 rate=44100
 
 stop() {
+    local pid
     for name in recorder server; do
         if [ -f "$folder/$name.pid" ]; then
-            kill "$(cat "$folder/$name.pid")" 2>/dev/null || true
+            pid=$(cat "$folder/$name.pid")
+            kill "$pid" 2>/dev/null || true
+            # Each writes into the folder as it ends: the folder can go once both have ended.
+            timeout 60 tail --pid="$pid" -f /dev/null 2>/dev/null || true
         fi
     done
     rm -rf "$folder"

@@ -17,9 +17,13 @@ cupsd=/usr/sbin/cupsd
 ppd=/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd
 
 stop() {
+    local pid
     for name in watcher server; do
         if [ -f "$folder/$name.pid" ]; then
-            kill "$(cat "$folder/$name.pid")" 2>/dev/null || true
+            pid=$(cat "$folder/$name.pid")
+            kill "$pid" 2>/dev/null || true
+            # cupsd writes its cache as it ends: the folder can go once it has ended.
+            timeout 60 tail --pid="$pid" -f /dev/null 2>/dev/null || true
         fi
     done
     if [ -f "$folder/title" ] && [ -f "$folder/outdir" ]; then
