@@ -99,11 +99,19 @@ start() {
     window="$(find_window '^Quillmark 1\.0$' 60)" || fail "no window 'Quillmark 1.0' within 60 s"
     display_activate "$window" || fail "the window does not take the keyboard"
 }
-# File > Exit (no question below level 8), and the program ends.
+# File > Exit (no question below level 8), and the program ends. On a loaded machine Wine can
+# lose keys that arrive while it is still taking the focus back from another window: then the
+# menu is closed again and File > Exit pressed once more.
+ended() { ! kill -0 "$program" 2>/dev/null; }
 quit() {
-    display_activate "$window" || fail "the window does not take the keyboard"
-    xdotool key --delay 100 alt+f x
-    wait_for "quillmark.exe ends after File > Exit" 30 eval '! kill -0 '"$program"' 2>/dev/null'
+    local end=$(($(date +%s) + 120)) tried
+    until ended; do
+        [ "$(date +%s)" -lt "$end" ] || fail "quillmark.exe does not end after File > Exit"
+        display_activate "$window" || fail "the window does not take the keyboard"
+        xdotool key --delay 100 Escape Escape alt+f x
+        tried=$(($(date +%s) + 15))
+        until ended || [ "$(date +%s)" -ge "$tried" ]; do sleep 0.2; done
+    done
     wait "$program" || fail "quillmark.exe ended with status $?"
 }
 
