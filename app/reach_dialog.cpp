@@ -111,8 +111,8 @@ ReachDialog::ReachDialog(const PlanState &plan, QWidget *parent)
                 QString about =
                     QStringLiteral("%1, needs level %2").arg(listCaption).arg(spell.level);
                 if (known[ref]) {
-                    const QString faded =
-                        QStringLiteral("color: rgb(104, 84, 56); font-style: italic;");
+                    const QString faded = QStringLiteral("color: %1; font-style: italic;")
+                                              .arg(parchment::kFaded.name());
                     box->setStyleSheet(faded);
                     level->setStyleSheet(faded);
                     box->setToolTip(QStringLiteral("This plan already gains it"));
