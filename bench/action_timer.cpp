@@ -18,6 +18,8 @@
 // and then every figure; a press that draws nothing within two seconds counts as without
 // drawing. Exits 2 when a display or window cannot be found.
 
+#include "x_window_title.h"
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -56,24 +58,6 @@ std::vector<std::string> split(const std::string &text, char separator)
 }
 
 int ignoreErrors(Display *, XErrorEvent *) { return 0; } // a window may vanish meanwhile
-
-std::string windowTitle(Display *display, Window window)
-{
-    const Atom netName = XInternAtom(display, "_NET_WM_NAME", False);
-    const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char *data = nullptr;
-    std::string title;
-    if (XGetWindowProperty(display, window, netName, 0, 1024, False, utf8, &type, &format, &count,
-                           &after, &data) == Success &&
-        data && type == utf8)
-        title.assign(reinterpret_cast<char *>(data), count);
-    if (data)
-        XFree(data);
-    return title;
-}
 
 // A key with its modifiers, as keycodes; or text to type.
 struct Key {

@@ -12,7 +12,9 @@
 // window manager, so the program's own window is a child of the root). Exits 124 when no such
 // window appears in time (the program is then killed).
 
+#include "x_window_title.h"
 #include <X11/Xatom.h>
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #ifdef QUILLMARK_HAVE_XDAMAGE
@@ -30,33 +32,6 @@
 #include <unistd.h>
 
 namespace {
-
-std::string windowTitle(Display *display, Window window)
-{
-    // Qt sets both; the EWMH one is UTF-8.
-    const Atom netName = XInternAtom(display, "_NET_WM_NAME", False);
-    const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char *data = nullptr;
-    std::string title;
-    if (XGetWindowProperty(display, window, netName, 0, 1024, False, utf8, &type, &format, &count,
-                           &after, &data) == Success &&
-        data && type == utf8) {
-        title.assign(reinterpret_cast<char *>(data), count);
-    }
-    if (data)
-        XFree(data);
-    if (title.empty()) {
-        char *name = nullptr;
-        if (XFetchName(display, window, &name) && name) {
-            title = name;
-            XFree(name);
-        }
-    }
-    return title;
-}
 
 int ignoreErrors(Display *, XErrorEvent *) { return 0; } // a window may vanish meanwhile
 
