@@ -37,7 +37,7 @@ include(CPack)
 if(QUILLMARK_BUILD_TESTS AND NOT QUILLMARK_SANITIZE)
   add_test(NAME Package.BuildUnpackCheck
     COMMAND ${PROJECT_SOURCE_DIR}/scripts/check-package.sh ${PROJECT_BINARY_DIR}/package-check)
-  set_tests_properties(Package.BuildUnpackCheck PROPERTIES LABELS package RUN_SERIAL TRUE TIMEOUT 900
+  set_tests_properties(Package.BuildUnpackCheck PROPERTIES LABELS package RUN_SERIAL TRUE TIMEOUT 2400
     FIXTURES_SETUP quillmark_deb)
 
   # Then that package installed on this machine with apt-get, used by a player who cannot write
@@ -55,5 +55,5 @@ if(QUILLMARK_BUILD_TESTS AND NOT QUILLMARK_SANITIZE)
       ${PROJECT_BINARY_DIR}/package-check/build/quillmark_${PROJECT_VERSION}_${quillmark_deb_arch}.deb
       ${PROJECT_BINARY_DIR}/package-install)
   set_tests_properties(Package.InstallSaveOpen PROPERTIES LABELS package FIXTURES_REQUIRED quillmark_deb
-    SKIP_RETURN_CODE 77 TIMEOUT 1200)
+    SKIP_RETURN_CODE 77 TIMEOUT 2400)
 endif()

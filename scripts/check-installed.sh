@@ -44,13 +44,14 @@ multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
 # shellcheck source=scripts/display.sh
 source "$(dirname "$0")/display.sh"
 
-# One installation on this machine at a time, whichever tree the test runs from.
+# One installation on this machine at a time, whichever tree the test runs from: a second run
+# waits for the first (the test's own time limit is longer than this wait).
 lock=/run/lock/quillmark-check-installed.lock
 [ -d /run/lock ] || lock=/tmp/quillmark-check-installed.lock
 "${root[@]}" touch "$lock"
 exec 9<"$lock"
-if ! flock -w 240 9; then
-    echo "check-installed: another run has held $lock for four minutes" >&2
+if ! flock -w 1800 9; then
+    echo "check-installed: another run has held $lock for half an hour" >&2
     exit 1
 fi
 
