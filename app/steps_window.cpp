@@ -263,11 +263,11 @@ void setColumns(QTableWidget *table, const QStringList &headers, std::initialize
             table->horizontalHeaderItem(c) && table->horizontalHeaderItem(c)->text() == headers[c];
     if (same)
         return;
-    // No column follows its contents while the headers change, or each new header measures its
-    // column's cells again.
+    // No column follows its contents or stretches while the headers change, or each new header
+    // sizes the columns again.
     QHeaderView *header = table->horizontalHeader();
     for (int c = 0; c < table->columnCount(); ++c)
-        if (header->sectionResizeMode(c) == QHeaderView::ResizeToContents)
+        if (header->sectionResizeMode(c) != QHeaderView::Interactive)
             header->setSectionResizeMode(c, QHeaderView::Interactive);
     table->setColumnCount(columns);
     table->setHorizontalHeaderLabels(headers);
@@ -517,11 +517,16 @@ void StepsWindow::refresh()
     fillLevels(compared);
     fillSpells(compared);
     m_caption->setToolTip(m_otherWholeName);
+    // A header's tool tip is set only when it changes: each change of a header sizes every
+    // column again.
     for (QTableWidget *table : {m_levels, m_spells})
         for (int c = 0; c < table->columnCount(); ++c)
-            if (QTableWidgetItem *header = table->horizontalHeaderItem(c))
-                header->setToolTip(header->text().contains(m_otherName) ? m_otherWholeName
-                                                                        : QString());
+            if (QTableWidgetItem *header = table->horizontalHeaderItem(c)) {
+                const QString tip =
+                    header->text().contains(m_otherName) ? m_otherWholeName : QString();
+                if (header->toolTip() != tip)
+                    header->setToolTip(tip);
+            }
     updateButtons();
 }
 
