@@ -23,6 +23,10 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <optional>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 using namespace quillmark;
 
@@ -305,6 +309,58 @@ void BM_WindowUndoWithSteps(benchmark::State &state)
         state.SkipWithError("research and undo did not pair up");
 }
 BENCHMARK(BM_WindowUndoWithSteps)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+// The bytes of the heap in use, where the C library can tell.
+std::optional<std::size_t> heapInUse()
+{
+#ifdef __GLIBC__
+    return mallinfo2().uordblks;
+#else
+    return std::nullopt;
+#endif
+}
+
+// Pairs of undo and redo with the steps window on show, each step repainted: the growth of the
+// heap over them, after 500 pairs that let both windows reach what they keep. Nothing should
+// pile up: the growth over 10,000 pairs is no more than over 2,000.
+void BM_UndoRedoHeapWithSteps(benchmark::State &state)
+{
+    ShownWindow shown(bench::samplePlan(Profession::Magician, 30));
+    trigger(shown.window, "PlanSteps");
+    auto *steps = shown.window.findChild<StepsWindow *>();
+    PaintCounter stepsPainted(steps);
+    bool painted = shown.ok && steps && paintNow(stepsPainted);
+    trigger(shown.window, "EditResearchList");
+    painted = painted && paintNow(stepsPainted);
+    auto pairs = [&](int count) {
+        for (int i = 0; i < count && painted; ++i)
+            for (const char *item : {"EditUndo", "EditRedo"}) {
+                trigger(shown.window, item);
+                painted = paintNow(stepsPainted);
+            }
+    };
+    for (auto _ : state) {
+        pairs(500);
+        const std::optional<std::size_t> before = heapInUse();
+        pairs(int(state.range(0)));
+        const std::optional<std::size_t> after = heapInUse();
+        if (!before || !after) {
+            state.SkipWithError("no count of the heap on this platform");
+            return;
+        }
+        state.counters["heap_growth_bytes"] = double(*after) - double(*before);
+    }
+    if (!painted)
+        state.SkipWithError("the windows did not repaint");
+    else if (shown.window.plan().level != 31)
+        state.SkipWithError("undo and redo did not pair up");
+}
+BENCHMARK(BM_UndoRedoHeapWithSteps)
+    ->Arg(2000)
+    ->Arg(10000)
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

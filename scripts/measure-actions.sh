@@ -94,6 +94,7 @@ measure "undo and redo (Ctrl+Z, Ctrl+Y)" "Quillmark 1.0" "ctrl+z,ctrl+y"
 # A file dialog fills its list from a thread: settled only after 300 ms without drawing.
 measure "Compare With's file dialog opens" "Quillmark 1.0" "~alt+p,~c,alt+f,~Escape" 300
 measure "Save Picture's file dialog opens" "Quillmark 1.0" "~alt+f,i,~Escape" 300
+measure "Reach Spells opens" "Quillmark 1.0" "~alt+p,r,~Escape"
 # The clipboard's plan pasted over the plan (Ctrl+Shift+V); then, untimed, plan.txt opened again
 # from File, Recent Plans, without saving the pasted plan.
 measure "Paste Plan (Ctrl+Shift+V)" "Quillmark 1.0" "ctrl+shift+v,~alt+f,~r,~1,~alt+n"
