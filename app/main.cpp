@@ -1,4 +1,5 @@
 #include "app/main_window.h"
+#include "app/parchment.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -87,6 +88,8 @@ int main(int argc, char *argv[])
     }
 
     // The player's own settings: the registry on Windows, ~/.config/Quillmark on Linux.
+    // The window's family for the whole program before the window exists.
+    quillmark::parchment::useFamilyInApplication();
     QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Quillmark"),
                        QStringLiteral("Quillmark"));
     quillmark::MainWindow window(

@@ -63,11 +63,8 @@ MainWindow::MainWindow(WindowSettings settings, QWidget *parent)
         m_sound = m_ownSound.get();
     }
 
-    // Menus and message boxes in the window's family too, at the desktop's size.
-    if (QFont font = QApplication::font(); font.family() != parchment::fontFamily()) {
-        font.setFamily(parchment::fontFamily());
-        QApplication::setFont(font);
-    }
+    // Menus and message boxes in the window's family too (main() has done it already).
+    parchment::useFamilyInApplication();
 
     showTitle();
     QIcon icon;
