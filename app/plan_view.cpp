@@ -193,14 +193,23 @@ void PlanView::paintEvent(QPaintEvent *event)
     QPainter painter(this);
     const qreal ratio = m_background.devicePixelRatio();
     // Between 100 % and 200 % the 2x picture is drawn smaller, smoothly.
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, devicePixelRatioF() != ratio);
+    const bool smooth = devicePixelRatioF() != ratio;
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+    // Unscaled, the palette picture is drawn in bands of a few rows: the toolkit spreads a taller
+    // piece over a pool of threads, which costs more to start (and in memory) than the drawing.
+    // A smoothly scaled picture goes in one piece, so that no band edge shows.
     for (const QRect &r : event->region()) {
-        if (m_background.isNull())
+        if (m_background.isNull()) {
             painter.fillRect(r, kBackground);
-        else
-            painter.drawImage(
-                QRectF(r), m_background,
-                QRectF(r.x() * ratio, r.y() * ratio, r.width() * ratio, r.height() * ratio));
+            continue;
+        }
+        const int band = smooth ? r.height() : 16;
+        for (int y = r.top(); y <= r.bottom(); y += band) {
+            const QRect piece(r.left(), y, r.width(), std::min(band, r.bottom() + 1 - y));
+            painter.drawImage(QRectF(piece), m_background,
+                              QRectF(piece.x() * ratio, piece.y() * ratio, piece.width() * ratio,
+                                     piece.height() * ratio));
+        }
     }
 }
 
