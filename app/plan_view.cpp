@@ -116,6 +116,18 @@ void ExpBox::showPopup()
     QComboBox::showPopup();
 }
 
+void ExpBox::changeEvent(QEvent *event)
+{
+    // The combo box hands a new font on to its list's window, making the list for it: at start-up
+    // that would be a list, a frame and two scroll bars nobody has opened. The list made later
+    // takes the box's font by itself.
+    if (event->type() == QEvent::FontChange && !m_listStyled) {
+        QWidget::changeEvent(event);
+        return;
+    }
+    QComboBox::changeEvent(event);
+}
+
 void ExpBox::styleList()
 {
     QAbstractItemView *list = view();

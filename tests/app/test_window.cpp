@@ -2,6 +2,8 @@
 
 #include "plan/catalogue.h"
 
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QDir>
 #include <QImage>
 #include <QMenu>
@@ -445,6 +447,10 @@ TEST_F(WindowTest, FontWeightsOfTheControls)
         EXPECT_EQ(font.pointSizeF(), c.points) << c.name;
         EXPECT_EQ(QFontInfo(font).family(), QFontInfo(QFont("Arial")).family()) << c.name;
     }
+    // The experience box's list, made when first wanted, in the box's font.
+    auto *infobox = qobject_cast<QComboBox *>(get(QStringLiteral("Infobox")));
+    ASSERT_TRUE(infobox);
+    EXPECT_EQ(infobox->view()->font(), infobox->font());
 }
 
 TEST_F(WindowTest, HelpLineFollowsTheMouse)
