@@ -2,6 +2,7 @@
 
 #include "app/dialogs.h"
 #include "app/parchment.h"
+#include "app/pictures.h"
 #include "app/plan_picture.h"
 #include "app/plan_view.h"
 #include "app/reach_dialog.h"
@@ -68,8 +69,8 @@ MainWindow::MainWindow(WindowSettings settings, QWidget *parent)
 
     showTitle();
     QIcon icon;
-    icon.addPixmap(QPixmap(QStringLiteral(":/icon16.png")));
-    icon.addPixmap(QPixmap(QStringLiteral(":/icon32.png")));
+    icon.addPixmap(QPixmap::fromImage(quillmark::picture(QStringLiteral(":/icon16.png"))));
+    icon.addPixmap(QPixmap::fromImage(quillmark::picture(QStringLiteral(":/icon32.png"))));
     setWindowIcon(icon);
 
     m_view = new PlanView(this);

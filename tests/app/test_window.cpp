@@ -1,5 +1,6 @@
 #include "window_fixture.h"
 
+#include "app/pictures.h"
 #include "plan/catalogue.h"
 
 #include <QAbstractItemView>
@@ -425,6 +426,10 @@ TEST(Pictures, EveryCompiledPictureHoldsItsSourcesPixels)
         ASSERT_FALSE(source.isNull()) << name.toStdString();
         EXPECT_EQ(compiled.format(), source.format()) << name.toStdString();
         EXPECT_TRUE(compiled == source) << name.toStdString();
+        // What the window shows at 100 %: for most, the pixels compiled in beside the resource.
+        const QImage shown = quillmark::picture(QStringLiteral(":/") + name);
+        EXPECT_EQ(shown.format(), source.format()) << name.toStdString();
+        EXPECT_TRUE(shown == source) << name.toStdString();
     }
 }
 
