@@ -219,12 +219,13 @@ window() {
         head -1 || true
 }
 keys() { timeout 10 "${on_screen[@]}" xdotool key --delay 50 "$@"; }
-# Starts `quillmark ARGS...` as the player and waits for its window; sets $program.
+# Starts `quillmark ARGS...` as the player and waits for its window; sets $program and $wid.
+# Every key goes to a window that has the keyboard: on a busy machine, keys pressed while a box
+# is still coming up, or while the focus is on its way back from one, go elsewhere or are lost.
 start() {
     "${on_screen[@]}" "$@" >>"$work/quillmark.log" 2>&1 &
     program=$!
     pids+=("$program")
-    local wid
     wid=$(window '^(.* - )?Quillmark 1\.0\*?$')
     [ -n "$wid" ] || stop_here "the window of $* opens" "$(tail -5 "$work/quillmark.log")"
     display_activate "$wid" || stop_here "the window of $* takes the keyboard"
@@ -235,14 +236,17 @@ save_as() {
     local box
     box=$(window '^Name$')
     [ -n "$box" ] || stop_here "File > Save asks for a name"
+    display_activate "$box" || stop_here "the name box takes the keyboard"
     timeout 10 "${on_screen[@]}" xdotool type --delay 30 "$1"
     keys Return
     box=$(window '^Quillmark$')
     [ -n "$box" ] || stop_here "saving as $1 shows a message"
+    display_activate "$box" || stop_here "the message box takes the keyboard"
     keys Return
 }
 # Ends the program with File > Exit (no question below level 8) and waits for it.
 quit() {
+    display_activate "$wid" || stop_here "the window takes the keyboard again"
     keys ctrl+q
     local rc=0
     timeout 60 tail -s 0.1 --pid="$program" -f /dev/null || stop_here "File > Exit ends the program"
@@ -319,30 +323,40 @@ answer_box() {
     display_activate "$id" || stop_here "the message box takes the keyboard"
     keys "$1"
 }
-# Waits up to a minute for the stand-in to have been asked $1 times.
+# Waits up to half a minute for the stand-in to have been asked $1 times.
 wait_opened() {
-    for _ in $(seq 600); do
-        [ "$(wc -l <"$opened" 2>/dev/null || echo 0)" -ge "$1" ] && return 0
+    local end=$((SECONDS + 30))
+    until [ "$(wc -l <"$opened" 2>/dev/null || echo 0)" -ge "$1" ]; do
+        [ $SECONDS -lt $end ] || return 1
         sleep 0.1
     done
-    return 0
+}
+# Opens the next document with the menu keys $@ and waits for the stand-in to be asked for it.
+# On a busy machine a key of a menu walk can go astray (the menu is left open, nothing is
+# opened): then the menus are closed and the walk pressed again, up to three times.
+open_document() {
+    local count=$(($(wc -l <"$opened" 2>/dev/null || echo 0) + 1))
+    for _ in 1 2 3; do
+        display_activate "$wid" || stop_here "the window takes the keyboard again"
+        keys "$@"
+        wait_opened "$count" && return 0
+        keys Escape Escape Escape
+    done
+    stop_here "the menu keys $* open a document"
 }
 start env PATH="$base/bin:/usr/local/bin:/usr/bin:/bin:/usr/local/games:/usr/games" quillmark
 # Information > Guides opens with its first item active: the Cleric's, then the other three.
-keys alt+i g Return
-wait_opened 1
-for downs in Down "Down Down" "Down Down Down"; do
+for downs in "" Down "Down Down" "Down Down Down"; do
     # shellcheck disable=SC2086
-    keys alt+i g $downs Return
-    wait_opened $(($(wc -l <"$opened" 2>/dev/null || echo 0) + 1))
+    open_document alt+i g $downs Return
 done
 # Help comes after Information; "Why do I suck at Magestorm?" is its W.
-keys alt+i Right w
-wait_opened 5
+open_document alt+i Right w
 # Information > Stats: four boxes, then the question, answered Yes.
+display_activate "$wid" || stop_here "the window takes the keyboard again"
 keys ctrl+s
 for key in Return Return Return Return y; do answer_box "$key"; done
-wait_opened 6
+wait_opened 6 || stop_here "Information > Stats opens stats.htm"
 documents=/usr/share/quillmark
 expected_opened="$documents/guidec.txt
 $documents/guidement.txt

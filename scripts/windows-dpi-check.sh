@@ -14,29 +14,13 @@ here="$(cd "$(dirname "$0")" && pwd)"
 # shellcheck source=scripts/display.sh
 source "$here/display.sh"
 
-work="$(mktemp -d "${TMPDIR:-/tmp}/quillmark-dpi.XXXXXX")"
-program=""
-cleanup() {
-    local status=$?
-    [ -z "$program" ] || kill "$program" 2>/dev/null || true
-    display_stop
-    wineserver -k >/dev/null 2>&1 || true
-    rm -rf "$work"
-    exit $status
-}
-trap cleanup EXIT
-fail() {
-    echo "windows-dpi-check: $*" >&2
-    exit 1
-}
+# shellcheck source=scripts/wine-check.sh
+source "$here/wine-check.sh"
+wine_check_begin dpi
 
-export WINEPREFIX="$work/prefix" WINEDEBUG=-all
-unset WINEPATH
-mkdir -p "$work/home"
-HOME="$work/home" WINEDLLOVERRIDES="mscoree,mshtml=" wineboot --init </dev/null >/dev/null 2>&1
-(cd "$work" && cmake -E tar xf "$zip")
-folder="$(find "$work" -mindepth 1 -maxdepth 1 -type d -name 'quillmark-*' | head -n 1)"
-[ -x "$folder/quillmark.exe" ] || fail "the zip holds no quillmark-*/quillmark.exe"
+# A prefix of the check's own: the check changes its screen resolution.
+wine_prefix --own
+wine_unpack "$zip"
 display_start || fail "no X display"
 
 for dpi in 144 192; do
@@ -46,8 +30,8 @@ for dpi in 144 192; do
         >/dev/null 2>&1 || fail "cannot set LogPixels"
     (cd "$folder" && exec wine quillmark.exe) >"$work/program-$dpi.log" 2>&1 &
     program=$!
-    window="$(timeout 90 xdotool search --sync --name '^Quillmark 1\.0$' | head -n 1)" ||
-        fail "no window at $dpi dpi"
+    pids=("$program")
+    window="$(find_window '^Quillmark 1\.0$' 90)" || fail "no window at $dpi dpi"
     display_activate "$window" || fail "the window does not take the keyboard at $dpi dpi"
     shot="$work/wine-${dpi}dpi.png"
     # The window's size says the scale. On a busy machine the window may have the keyboard
@@ -80,6 +64,6 @@ for dpi in 144 192; do
     [ -z "$keep" ] || cp "$shot" "$keep/"
     kill "$program" 2>/dev/null || true
     wait "$program" 2>/dev/null || true
-    program=""
+    pids=()
 done
 echo "windows-dpi-check: 144 and 192 dpi as expected"

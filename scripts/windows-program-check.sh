@@ -17,67 +17,12 @@ zip="$(realpath "$1")"
 source "$(dirname "$0")/display.sh"
 screenshot="${2:+$(realpath "$2")}"
 
-work="$(mktemp -d "${TMPDIR:-/tmp}/quillmark-check.XXXXXX")"
-pids=()
-own_prefix=""
-cleanup() {
-    local status=$?
-    for pid in "${pids[@]}"; do
-        kill "$pid" 2>/dev/null || true
-    done
-    display_stop
-    if [ -n "$own_prefix" ]; then
-        wineserver -k >/dev/null 2>&1 || true
-    fi
-    rm -rf "$work"
-    exit $status
-}
-trap cleanup EXIT
-fail() {
-    echo "windows-program-check: $*" >&2
-    if [ -n "${DISPLAY:-}" ]; then
-        import -window root "$work/failed.png" 2>/dev/null &&
-            cp "$work/failed.png" "${TMPDIR:-/tmp}/quillmark-check-failed.png" &&
-            echo "the screen at that moment: ${TMPDIR:-/tmp}/quillmark-check-failed.png" >&2
-    fi
-    exit 1
-}
+# shellcheck source=scripts/wine-check.sh
+source "$(dirname "$0")/wine-check.sh"
+wine_check_begin program
 
-# The first window whose title matches, waiting up to the given seconds. xdotool's own --sync
-# walks the window tree and gives up with BadWindow when a window goes while it looks (a box
-# closing): this looks again instead.
-find_window() {
-    local name="$1" seconds="$2" id
-    local end=$(($(date +%s) + seconds))
-    while [ "$(date +%s)" -lt "$end" ]; do
-        id="$(xdotool search --name "$name" 2>/dev/null | head -n 1)" || true
-        if [ -n "$id" ]; then
-            echo "$id"
-            return 0
-        fi
-        sleep 0.1
-    done
-    return 1
-}
-
-unset WINEPATH
-export WINEDEBUG=-all
-if [ -z "${WINEPREFIX:-}" ]; then
-    own_prefix="$work/prefix"
-    export WINEPREFIX="$own_prefix"
-    # Its Documents and Desktop link to the home it is made with: one of the check's own.
-    mkdir -p "$work/home"
-    HOME="$work/home" WINEDLLOVERRIDES="mscoree,mshtml=" wineboot --init </dev/null >/dev/null 2>&1
-fi
-# Wine's desktop belongs to a session and shows where the session's first program was told to:
-# a session begun without a display (by the tests) would keep the window off this one. The
-# prefix's session therefore ends here, and the program begins a new one on the display below.
-wineserver -k >/dev/null 2>&1 || true
-wineserver -w >/dev/null 2>&1 || true
-
-(cd "$work" && cmake -E tar xf "$zip")
-folder="$(find "$work" -mindepth 1 -maxdepth 1 -type d -name 'quillmark-*' | head -n 1)"
-[ -x "$folder/quillmark.exe" ] || fail "the zip holds no quillmark-*/quillmark.exe"
+wine_prefix
+wine_unpack "$zip"
 
 display_start || fail "no X display"
 
@@ -141,9 +86,5 @@ fi
 echo "saved plan: $(wc -c <"$plan") bytes, Windows-1252 and CR LF as expected"
 
 # File > Exit: a plan of level 3 closes without a question.
-display_activate "$window" || fail "the window does not take the keyboard"
-xdotool key --delay 200 alt+f x
-timeout 60 tail -s 0.1 --pid="$program" -f /dev/null ||
-    fail "quillmark.exe did not end within 60 s of File > Exit"
-wait "$program" || fail "quillmark.exe ended with status $?: $(cat "$work/program.log")"
+wine_quit "$window" "$program"
 echo "whole-program check passed in $(( ($(date +%s%N) - started) / 1000000 )) ms"

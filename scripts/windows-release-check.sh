@@ -19,65 +19,11 @@ recorder="$(realpath "$3")"
 # shellcheck source=scripts/display.sh
 source "$(dirname "$0")/display.sh"
 
-work="$(mktemp -d "${TMPDIR:-/tmp}/quillmark-release.XXXXXX")"
-pids=()
-own_prefix=""
-cleanup() {
-    local status=$?
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    display_stop
-    [ -z "$own_prefix" ] || wineserver -k >/dev/null 2>&1 || true
-    rm -rf "$work"
-    exit $status
-}
-trap cleanup EXIT
-fail() {
-    echo "windows-release-check: $*" >&2
-    if [ -n "${DISPLAY:-}" ] && import -window root "$work/failed.png" 2>/dev/null; then
-        cp "$work/failed.png" "${TMPDIR:-/tmp}/quillmark-release-failed.png"
-        echo "the screen at that moment: ${TMPDIR:-/tmp}/quillmark-release-failed.png" >&2
-    fi
-    exit 1
-}
-pass() { echo "ok   $*"; }
+# shellcheck source=scripts/wine-check.sh
+source "$(dirname "$0")/wine-check.sh"
+wine_check_begin release
 
-# Waits up to $2 seconds for a window whose title matches $1 and whose id is not in $3 (ids
-# separated by blanks); prints its id. xdotool's own --sync gives up when a window goes while it
-# looks: this looks again instead.
-find_window() {
-    local name="$1" seconds="$2" seen=" ${3:-} " id
-    local end=$(($(date +%s) + seconds))
-    while [ "$(date +%s)" -lt "$end" ]; do
-        for id in $(xdotool search --onlyvisible --name "$name" 2>/dev/null); do
-            [[ "$seen" == *" $id "* ]] || { echo "$id"; return 0; }
-        done
-        sleep 0.1
-    done
-    return 1
-}
-# Waits up to $2 seconds for the command "$3..." to succeed.
-wait_for() {
-    local what="$1" seconds="$2"
-    shift 2
-    local end=$(($(date +%s) + seconds))
-    until "$@"; do
-        [ "$(date +%s)" -lt "$end" ] || fail "$what: not within $seconds s"
-        sleep 0.2
-    done
-}
-
-unset WINEPATH
-export WINEDEBUG=-all
-if [ -z "${WINEPREFIX:-}" ]; then
-    own_prefix="$work/prefix"
-    export WINEPREFIX="$own_prefix"
-    mkdir -p "$work/home"
-    HOME="$work/home" WINEDLLOVERRIDES="mscoree,mshtml=" wineboot --init </dev/null >/dev/null 2>&1
-fi
-# A session begun without a display (by the tests) would keep the windows off this one.
-wineserver -k >/dev/null 2>&1 || true
-wineserver -w >/dev/null 2>&1 || true
-
+wine_prefix
 display_start || fail "no X display"
 
 winpath() { winepath -w "$1" 2>/dev/null; }
@@ -99,27 +45,9 @@ start() {
     window="$(find_window '^Quillmark 1\.0$' 60)" || fail "no window 'Quillmark 1.0' within 60 s"
     display_activate "$window" || fail "the window does not take the keyboard"
 }
-# File > Exit (no question below level 8), and the program ends. On a loaded machine Wine can
-# lose keys that arrive while it is still taking the focus back from another window: then the
-# menu is closed again and File > Exit pressed once more.
-ended() { ! kill -0 "$program" 2>/dev/null; }
-quit() {
-    local end=$(($(date +%s) + 120)) tried
-    until ended; do
-        [ "$(date +%s)" -lt "$end" ] || fail "quillmark.exe does not end after File > Exit"
-        display_activate "$window" || fail "the window does not take the keyboard"
-        xdotool key --delay 100 Escape Escape alt+f x
-        tried=$(($(date +%s) + 15))
-        until ended || [ "$(date +%s)" -ge "$tried" ]; do sleep 0.2; done
-    done
-    wait "$program" || fail "quillmark.exe ended with status $?"
-}
-
 echo "== The documents in the unpacked zip"
-mkdir "$work/unpacked" "$work/current"
-(cd "$work/unpacked" && cmake -E tar xf "$zip")
-folder="$(find "$work/unpacked" -mindepth 1 -maxdepth 1 -type d -name 'quillmark-*' | head -n 1)"
-[ -x "$folder/quillmark.exe" ] || fail "the zip holds no quillmark-*/quillmark.exe"
+mkdir "$work/current"
+wine_unpack "$zip" "$work/unpacked"
 # The recorder with the MinGW runtime it needs, which the release has beside its program.
 cp "$recorder" "$work/current/notepad.exe"
 cp "$folder"/libstdc++-6.dll "$folder"/libgcc_s_seh-1.dll "$folder"/libwinpthread-1.dll "$work/current/"
@@ -159,7 +87,7 @@ $here\\stats.htm"
 [ "$(launched)" = "$expected" ] ||
     fail "the documents opened are not those of the unpacked folder:"$'\n'"$(launched)"$'\n'"expected:"$'\n'"$expected"
 pass "the four guides and suck.txt open in Notepad, stats.htm in the browser, from $here"
-quit
+wine_quit "$window" "$program"
 
 echo "== The installer"
 wine "$setup" /S >"$work/setup.log" 2>&1 || fail "setup.exe /S ended with status $?"
@@ -202,7 +130,7 @@ xdotool key Return
 saved_box="$(find_window '^Quillmark$' 20)" || fail "no message after saving"
 display_activate "$saved_box" || fail "the message after saving does not take the keyboard"
 xdotool key Return
-quit
+wine_quit "$window" "$program"
 documents="$(winepath -u "$(wine cmd /c 'echo %USERPROFILE%' 2>/dev/null | tr -d '\r')\\Documents\\Quillmark" 2>/dev/null)"
 plan=""
 for candidate in "$installed/Installe.txt" "$documents/Installe.txt"; do

@@ -127,6 +127,13 @@ def gone(name):
              lambda: not any(w.name == name and showing(w) for w in children(app)))
 
 
+def main_has_keyboard():
+    """Keys pressed before the main window has the keyboard (at the start, or back after another
+    window closed) are lost on a busy machine: this waits until one of its controls has the focus."""
+    wait_for("the main window to have the keyboard",
+             lambda: any(c.getState().contains(pyatspi.STATE_FOCUSED) for c in children(form)))
+
+
 def expect(what, got, wanted):
     if got != wanted:
         fail("%s: got %r, wanted %r" % (what, got, wanted))
@@ -177,6 +184,7 @@ expect("the first rows", rows[:3],
         "Fire Arrow 2, level 5, out of reach"])
 
 # ---- A research step is told: the new level and the spell gained.
+main_has_keyboard()
 press("Return")  # the focus starts on the selected list's button
 wait_for("the news of the research step",
          lambda: "Level 1: Fire Law researched, Fire Arrow 1 gained." in descriptions)
@@ -225,6 +233,7 @@ wait_for("level 1 researching Earth Law",
 tab_to(the_table)
 press("Escape")
 gone("Quillmark - Steps")
+main_has_keyboard()
 
 # ---- Reach Spells: each list one Tab stop, the arrows within it, Space ticks, Escape closes.
 main_focus = focus["count"]
@@ -244,6 +253,7 @@ press("space")
 wait_for("the tick", lambda: focus["object"].getState().contains(pyatspi.STATE_CHECKED))
 press("Escape")
 gone("Quillmark - Reach Spells")
+main_has_keyboard()
 
 # ---- The Help menu's access key, and a message box a screen reader can read.
 press("alt+h", "a")

@@ -17,10 +17,24 @@ done
 [ -x /usr/libexec/at-spi-bus-launcher ] || skip "at-spi2-core"
 /usr/bin/python3 -c 'import pyatspi' 2>/dev/null || skip "python3-pyatspi"
 
-# A D-Bus session of its own, so that no other desktop's screen reader or bus takes part.
+# A D-Bus session of its own, so that no other desktop's screen reader or bus takes part, and a
+# home and runtime folder of its own, made before the session begins: the session's bus passes
+# them on to the accessibility bus it starts, whose socket would otherwise lie in the user's
+# ~/.cache/at-spi, where a check running beside this one would take it away. Settings and the plan
+# kept for a start after a crash stay out of the player's own folders too, and nothing an earlier
+# run left comes in.
 if [ -z "${QUILLMARK_ATSPI_SESSION:-}" ]; then
-    QUILLMARK_ATSPI_SESSION=1 exec dbus-run-session -- "$0" "$@"
+    runtime=$(mktemp -d)
+    mkdir -p "$runtime/home"
+    export HOME=$runtime/home XDG_RUNTIME_DIR=$runtime QUILLMARK_ATSPI_SESSION=$runtime
+    export XDG_CONFIG_HOME=$runtime/config XDG_DATA_HOME=$runtime/data
+    unset XDG_STATE_HOME XDG_CACHE_HOME
+    status=0
+    dbus-run-session -- "$0" "$@" || status=$?
+    rm -rf "$runtime"
+    exit $status
 fi
+runtime=$QUILLMARK_ATSPI_SESSION
 
 # shellcheck source=../../scripts/display.sh
 source "$here/../../scripts/display.sh"
@@ -30,19 +44,12 @@ cleanup() {
     [ $status -eq 0 ] || [ ! -s "$runtime/program.log" ] || sed 's/^/program: /' "$runtime/program.log" >&2
     [ -z "$pid" ] || kill "$pid" 2>/dev/null || true
     display_stop
-    rm -rf "$runtime"
     exit $status
 }
-runtime=$(mktemp -d)
 trap cleanup EXIT
 display_start
 
-# A home of its own: settings and the plan kept for a start after a crash stay out of the
-# player's own folders, and nothing an earlier run left comes in.
-mkdir -p "$runtime/home"
-export HOME=$runtime/home XDG_RUNTIME_DIR=$runtime QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
-export XDG_CONFIG_HOME=$runtime/config XDG_DATA_HOME=$runtime/data
-unset XDG_STATE_HOME XDG_CACHE_HOME
+export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 # The accessibility bus is started on demand; the program looks for it once, when it starts.
 dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress \
     >/dev/null
