@@ -11,8 +11,8 @@ struct Picture {
     int width;
     int height;
     int bytesPerLine;
-    bool indexed;                // one byte per pixel into `colours`; else a 0xffRRGGBB word
-    const unsigned char *data;   // height lines of bytesPerLine bytes, 16-byte aligned
+    bool indexed;              // one byte per pixel into `colours`; else a 0xffRRGGBB word
+    const unsigned char *data; // height lines of bytesPerLine bytes, 16-byte aligned
     const std::uint32_t *colours;
     int colourCount;
 };
