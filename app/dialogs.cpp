@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcutEvent>
 #include <algorithm>
 #include <deque>
 #include <memory>
@@ -154,6 +155,27 @@ protected:
     }
 };
 
+// A button whose access key clicks it at once. Qt shows a button chosen by its access key pressed
+// for 100 ms before it clicks it: where the choice opens the next window (a file dialog), that
+// is a tenth of a second of waiting for nothing.
+class ClickAtOnce : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Shortcut &&
+            !static_cast<QShortcutEvent *>(event)->isAmbiguous()) {
+            auto *button = static_cast<QAbstractButton *>(watched);
+            button->setFocus(Qt::ShortcutFocusReason);
+            button->click();
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 Answer nextAnswer(Answer fallback)
 {
     Seam &s = seam();
@@ -292,8 +314,11 @@ std::optional<int> choose(QWidget *parent, const QString &text, const QStringLis
     }
     QMessageBox box(QMessageBox::Question, kTitle, forDisplay(text), QMessageBox::NoButton, parent);
     std::vector<QAbstractButton *> buttons;
-    for (const QString &choice : choices)
+    auto *atOnce = new ClickAtOnce(&box);
+    for (const QString &choice : choices) {
         buttons.push_back(box.addButton(choice, QMessageBox::AcceptRole));
+        buttons.back()->installEventFilter(atOnce);
+    }
     box.addButton(QMessageBox::Cancel);
     box.setEscapeButton(QMessageBox::Cancel);
     if (!buttons.empty())

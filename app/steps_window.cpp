@@ -9,6 +9,8 @@
 #include "plan/steps.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QCache>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHash>
@@ -21,6 +23,7 @@
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTextLayout>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -34,9 +37,13 @@ constexpr int kListColumn = 1;
 constexpr int kSlotRole = Qt::UserRole + 1;
 constexpr int kComparingWidth = 900;
 
-// Keeps the size of each text it has measured: sizing a column measures every cell of it, and a
-// refresh sizes the columns again though few texts are new. The size depends on nothing else a
-// cell holds but its text and font.
+// Keeps the size of each text it has measured and the laid-out text of each cell it has drawn.
+// Sizing a column measures every cell of it, and a refresh sizes the columns again though few
+// texts are new; the style lays out a cell's text five times each time it draws the cell (three
+// times to place its parts, once to see whether it must be cut short, once to draw it). A cell
+// of one line that fits is drawn here from one layout, kept, exactly where and as the style draws
+// it; the style draws the rest of the cell, and the cells it alone knows how to draw: a text cut
+// short, on several lines, or a cell with the focus, an icon or an open editor.
 class CellDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -46,7 +53,7 @@ public:
         QFont font = option.font;
         if (const QVariant own = index.data(Qt::FontRole); own.isValid())
             font = qvariant_cast<QFont>(own).resolve(font);
-        const Key key{index.data(Qt::DisplayRole).toString(), font};
+        const SizeKey key{index.data(Qt::DisplayRole).toString(), font};
         if (const auto found = m_sizes.constFind(key); found != m_sizes.cend())
             return *found;
         const QSize size = QStyledItemDelegate::sizeHint(option, index);
@@ -54,17 +61,117 @@ public:
         return size;
     }
 
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        const QWidget *widget = opt.widget;
+        const QStyle *style = widget ? widget->style() : QApplication::style();
+        constexpr auto byStyle = QStyleOptionViewItem::WrapText |
+                                 QStyleOptionViewItem::HasCheckIndicator |
+                                 QStyleOptionViewItem::HasDecoration;
+        const LaidOut *text = nullptr;
+        QStyleOptionViewItem bare = opt;
+        bare.text.clear();
+        bare.features &= ~QStyleOptionViewItem::HasDisplay;
+        QRect textRect;
+        if (!opt.text.isEmpty() && !(opt.features & byStyle) &&
+            !(opt.state & (QStyle::State_HasFocus | QStyle::State_Editing))) {
+            textRect = style->subElementRect(QStyle::SE_ItemViewItemText, &bare, widget);
+            text = laidOut(opt, style, textRect);
+        }
+        if (!text) {
+            style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+            return;
+        }
+        style->drawControl(QStyle::CE_ItemViewItem, &bare, painter, widget);
+        // The text in the pen the style gives it.
+        QPalette::ColorGroup group =
+            opt.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
+        if (group == QPalette::Normal && !(opt.state & QStyle::State_Active))
+            group = QPalette::Inactive;
+        painter->save();
+        painter->setClipRect(opt.rect);
+        painter->setPen(opt.palette.color(group, opt.state & QStyle::State_Selected
+                                                     ? QPalette::HighlightedText
+                                                     : QPalette::Text));
+        text->layout.draw(painter, QPointF(textRect.x() + text->margin, textRect.y() + text->top));
+        painter->restore();
+    }
+
 private:
-    struct Key {
+    struct SizeKey {
         QString text;
         QFont font;
-        bool operator==(const Key &) const = default;
-        friend size_t qHash(const Key &k, size_t seed = 0) noexcept
+        bool operator==(const SizeKey &) const = default;
+        friend size_t qHash(const SizeKey &k, size_t seed = 0) noexcept
         {
             return qHashMulti(seed, k.text, k.font);
         }
     };
-    mutable QHash<Key, QSize> m_sizes;
+    struct LayoutKey {
+        QString text;
+        QFont font;
+        QSize room;
+        int alignment;
+        int direction;
+        bool operator==(const LayoutKey &) const = default;
+        friend size_t qHash(const LayoutKey &k, size_t seed = 0) noexcept
+        {
+            return qHashMulti(seed, k.text, k.font, k.room.width(), k.room.height(), k.alignment,
+                              k.direction);
+        }
+    };
+    struct LaidOut {
+        QTextLayout layout;
+        int margin = 0; // from the left of the text's room
+        int top = 0;    // from the top of the text's room
+        bool fits = false;
+    };
+
+    // The text of `opt` laid out as the style lays it out in `textRect`; nullptr when it takes
+    // more than one line or does not fit.
+    const LaidOut *laidOut(const QStyleOptionViewItem &opt, const QStyle *style,
+                           const QRect &textRect) const
+    {
+        const LayoutKey key{opt.text, opt.font, textRect.size(), int(opt.displayAlignment),
+                            int(opt.direction)};
+        if (const LaidOut *found = m_layouts.object(key))
+            return found->fits ? found : nullptr;
+        auto *laid = new LaidOut;
+        laid->margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, opt.widget) + 1;
+        const QRect room = textRect.adjusted(laid->margin, 0, -laid->margin, 0);
+        QTextOption textOption;
+        textOption.setWrapMode(QTextOption::ManualWrap);
+        textOption.setTextDirection(opt.direction);
+        textOption.setAlignment(QStyle::visualAlignment(opt.direction, opt.displayAlignment));
+        QTextLayout &layout = laid->layout;
+        layout.setText(opt.text);
+        layout.setFont(opt.font);
+        layout.setTextOption(textOption);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        if (line.isValid()) {
+            line.setLineWidth(room.width());
+            line.setPosition(QPointF(0, 0));
+        }
+        const bool oneLine = line.isValid() && !layout.createLine().isValid();
+        layout.endLayout();
+        laid->fits = oneLine && line.naturalTextWidth() <= room.width() &&
+                     !opt.text.contains(QChar::LineSeparator);
+        laid->top = QStyle::alignedRect(Qt::LayoutDirectionAuto, opt.displayAlignment,
+                                        layout.boundingRect().size().toSize(), room)
+                        .top() -
+                    textRect.top();
+        const bool fits = laid->fits;
+        m_layouts.insert(key, laid);
+        return fits ? m_layouts.object(key) : nullptr;
+    }
+
+    mutable QHash<SizeKey, QSize> m_sizes;
+    // The cells of both tables twice over, and room for the widths of a window being resized.
+    mutable QCache<LayoutKey, LaidOut> m_layouts{4096};
 };
 
 // The list cell of a level: shows a drop-down arrow and opens a drop-down of the profession's
@@ -82,7 +189,7 @@ public:
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
                const QModelIndex &index) const override
     {
-        QStyledItemDelegate::paint(painter, option, index);
+        CellDelegate::paint(painter, option, index);
         if (!(index.flags() & Qt::ItemIsEditable))
             return;
         // A small arrow says the cell can be changed.
@@ -208,9 +315,11 @@ void put(QTableWidget *table, int row, int column, const Cell &c)
 // Fills `table` with `rows` rows of `columns` cells from `cellAt(row, column)`, touching only
 // cells that change. The columns that do not stretch are then made as wide as their texts, all
 // at once: a column that follows its contents while it is filled measures all its cells again
-// for every cell set.
-template <typename CellAt> void fill(QTableWidget *table, int rows, int columns, CellAt cellAt)
+// for every cell set. `newColumns`: setColumns() has just changed the columns.
+template <typename CellAt>
+void fill(QTableWidget *table, int rows, int columns, bool newColumns, CellAt cellAt)
 {
+    const bool reshaped = newColumns || table->rowCount() != rows;
     QHeaderView *header = table->horizontalHeader();
     for (int c = 0; c < columns; ++c)
         if (header->sectionResizeMode(c) == QHeaderView::ResizeToContents)
@@ -223,6 +332,12 @@ template <typename CellAt> void fill(QTableWidget *table, int rows, int columns,
     for (int c = 0; c < columns; ++c)
         if (header->sectionResizeMode(c) != QHeaderView::Stretch)
             header->setSectionResizeMode(c, QHeaderView::ResizeToContents);
+    // The columns sized (the header's length() sizes what waits to be sized) and, when rows or
+    // columns came or went, the rows laid out now rather than on the view's timers, which run
+    // after the first paint and would draw the table a second and a third time.
+    header->length();
+    if (reshaped)
+        table->doItemsLayout();
 }
 
 QString gainedAt(const std::optional<int> &level)
@@ -253,8 +368,8 @@ QTableWidget *newTable(const char *name, QWidget *parent)
 }
 
 // Columns `stretch` share the room left by the others, which fill() makes as wide as their texts.
-// Headers that stay as they are are left alone.
-void setColumns(QTableWidget *table, const QStringList &headers, std::initializer_list<int> stretch)
+// Headers that stay as they are are left alone; true when they changed.
+bool setColumns(QTableWidget *table, const QStringList &headers, std::initializer_list<int> stretch)
 {
     const auto columns = int(headers.size());
     bool same = table->columnCount() == columns;
@@ -262,12 +377,12 @@ void setColumns(QTableWidget *table, const QStringList &headers, std::initialize
         same =
             table->horizontalHeaderItem(c) && table->horizontalHeaderItem(c)->text() == headers[c];
     if (same)
-        return;
-    // No column follows its contents while the headers change, or each new header measures its
-    // column's cells again.
+        return false;
+    // No column follows its contents or stretches while the headers change, or each new header
+    // sizes the columns again.
     QHeaderView *header = table->horizontalHeader();
     for (int c = 0; c < table->columnCount(); ++c)
-        if (header->sectionResizeMode(c) == QHeaderView::ResizeToContents)
+        if (header->sectionResizeMode(c) != QHeaderView::Interactive)
             header->setSectionResizeMode(c, QHeaderView::Interactive);
     table->setColumnCount(columns);
     table->setHorizontalHeaderLabels(headers);
@@ -275,6 +390,7 @@ void setColumns(QTableWidget *table, const QStringList &headers, std::initialize
         header->setSectionResizeMode(c, std::count(stretch.begin(), stretch.end(), c)
                                             ? QHeaderView::Stretch
                                             : QHeaderView::Interactive);
+    return true;
 }
 
 } // namespace
@@ -517,11 +633,16 @@ void StepsWindow::refresh()
     fillLevels(compared);
     fillSpells(compared);
     m_caption->setToolTip(m_otherWholeName);
+    // A header's tool tip is set only when it changes: each change of a header sizes every
+    // column again.
     for (QTableWidget *table : {m_levels, m_spells})
         for (int c = 0; c < table->columnCount(); ++c)
-            if (QTableWidgetItem *header = table->horizontalHeaderItem(c))
-                header->setToolTip(header->text().contains(m_otherName) ? m_otherWholeName
-                                                                        : QString());
+            if (QTableWidgetItem *header = table->horizontalHeaderItem(c)) {
+                const QString tip =
+                    header->text().contains(m_otherName) ? m_otherWholeName : QString();
+                if (header->toolTip() != tip)
+                    header->setToolTip(tip);
+            }
     updateButtons();
 }
 
@@ -530,17 +651,18 @@ void StepsWindow::fillLevels(const std::optional<PlanComparison> &compared)
     const int keep = m_levels->currentRow();
     const std::vector<StepTexts> own = stepTexts(m_plan);
 
-    if (compared)
-        setColumns(m_levels,
-                   {QStringLiteral("Level"), QStringLiteral("List"), QStringLiteral("Gained"),
-                    QStringLiteral("List (%1)").arg(m_otherName),
-                    QStringLiteral("Gained (%1)").arg(m_otherName), QStringLiteral("Experience")},
-                   {2, 4});
-    else
-        setColumns(m_levels,
-                   {QStringLiteral("Level"), QStringLiteral("List"), QStringLiteral("Gained"),
-                    QStringLiteral("Experience"), QStringLiteral("Walls")},
-                   {2});
+    const bool newColumns =
+        compared
+            ? setColumns(m_levels,
+                         {QStringLiteral("Level"), QStringLiteral("List"), QStringLiteral("Gained"),
+                          QStringLiteral("List (%1)").arg(m_otherName),
+                          QStringLiteral("Gained (%1)").arg(m_otherName),
+                          QStringLiteral("Experience")},
+                         {2, 4})
+            : setColumns(m_levels,
+                         {QStringLiteral("Level"), QStringLiteral("List"), QStringLiteral("Gained"),
+                          QStringLiteral("Experience"), QStringLiteral("Walls")},
+                         {2});
 
     const int rows = compared ? int(compared->levels.size()) : int(own.size());
     auto gained = [](const StepRow &r) {
@@ -548,7 +670,7 @@ void StepsWindow::fillLevels(const std::optional<PlanComparison> &compared)
             return Cell{};
         return r.gained.empty() ? Cell{kGainedNothing, true} : Cell{qs(r.gained)};
     };
-    fill(m_levels, rows, m_levels->columnCount(), [&](int r, int c) {
+    fill(m_levels, rows, m_levels->columnCount(), newColumns, [&](int r, int c) {
         const int level = r + 1;
         const bool ownStep = r < int(own.size());
         Cell cell;
@@ -596,11 +718,12 @@ void StepsWindow::fillSpells(const std::optional<PlanComparison> &compared)
                            "first.")
                 .arg(m_otherName));
         m_spellsNote->show();
-        setColumns(m_spells,
-                   {QStringLiteral("List"), QStringLiteral("Spell"), QStringLiteral("Needs"),
-                    QStringLiteral("This plan"), m_otherName, QStringLiteral("Difference")},
-                   {1});
-        fill(m_spells, int(compared->spells.size()), 6, [&](int r, int c) {
+        const bool newColumns =
+            setColumns(m_spells,
+                       {QStringLiteral("List"), QStringLiteral("Spell"), QStringLiteral("Needs"),
+                        QStringLiteral("This plan"), m_otherName, QStringLiteral("Difference")},
+                       {1});
+        fill(m_spells, int(compared->spells.size()), 6, newColumns, [&](int r, int c) {
             const SpellPair &p = compared->spells[std::size_t(r)];
             Cell cell;
             switch (c) {
@@ -632,12 +755,12 @@ void StepsWindow::fillSpells(const std::optional<PlanComparison> &compared)
         return;
     }
     m_spellsNote->hide();
-    setColumns(m_spells,
-               {QStringLiteral("List"), QStringLiteral("Spell"), QStringLiteral("Needs"),
-                QStringLiteral("Gained at")},
-               {1});
+    const bool newColumns = setColumns(m_spells,
+                                       {QStringLiteral("List"), QStringLiteral("Spell"),
+                                        QStringLiteral("Needs"), QStringLiteral("Gained at")},
+                                       {1});
     const std::vector<SpellLevel> levels = spellLevels(m_plan);
-    fill(m_spells, int(levels.size()), 4, [&](int r, int c) {
+    fill(m_spells, int(levels.size()), 4, newColumns, [&](int r, int c) {
         const SpellLevel &l = levels[std::size_t(r)];
         switch (c) {
         case 0:

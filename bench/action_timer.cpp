@@ -8,8 +8,9 @@
 // and unsaved mark come before "Quillmark 1.0") on that X display gets
 // the keyboard focus at the start of each round, then the keys in turn ("alt+Down", "ctrl+z", "F2",
 // "Return"). A key written "~alt+p" is pressed without timing it (to open a menu before the key
-// that is measured), "~type:/tmp/plan.txt" types text the same way, and "~focus" gives the
-// window the focus again. With several targets the
+// that is measured), "~type:/tmp/plan.txt" types text the same way, "~focus" gives the
+// window the focus again and "~focus:TITLE" gives it to the window whose title ends with TITLE
+// (another window of the program). With several targets the
 // rounds take turns (one for each target, and again), so that a busy moment of the machine falls
 // on all of them. Each display should be a private one without a window manager, holding only
 // the program measured.
@@ -65,6 +66,7 @@ struct Key {
     KeyCode code = 0;
     bool timed = true;
     bool refocus = false;   // "~focus": the keyboard focus back to the target's window
+    std::string focusTitle; // "~focus:TITLE": to this window instead
     std::vector<Key> typed; // "~type:TEXT": one key for each character
 };
 
@@ -74,8 +76,9 @@ bool parseKey(Display *display, std::string text, Key &key)
         key.timed = false;
         text.erase(0, 1);
     }
-    if (text == "focus") {
+    if (text == "focus" || text.rfind("focus:", 0) == 0) {
         key.refocus = true;
+        key.focusTitle = text.size() > 6 ? text.substr(6) : std::string();
         return true;
     }
     if (text.rfind("type:", 0) == 0) {
@@ -206,7 +209,9 @@ void press(Target &t, const Key &key, double quiet)
     untilQuiet(t, Clock::now(), quiet, quiet); // nothing earlier is counted
     const Clock::time_point start = Clock::now();
     if (key.refocus) {
-        XSetInputFocus(t.display, t.window, RevertToParent, CurrentTime);
+        const Window to = key.focusTitle.empty() ? t.window : findWindow(t.display, key.focusTitle);
+        if (to != None)
+            XSetInputFocus(t.display, to, RevertToParent, CurrentTime);
         XFlush(t.display);
     }
     send(t.display, key);

@@ -6,6 +6,8 @@
 # the machine falls on both; p50, p99 and max are reported for each action and its yardstick.
 #
 # Usage: scripts/measure-actions.sh [BUILD_DIR] [ROUNDS]     (defaults: build, 100)
+# ACTIONS_PROGRAM names another build's quillmark to measure with this build's timer (the figures
+# before a change, say); ACTIONS_ONLY, a regular expression, measures only the actions it matches.
 # Needs: Xvfb, xdotool, and the timer built with libxdamage-dev and libxtst-dev.
 # Target: every action at p99 within one 60 Hz frame (16.7 ms).
 set -euo pipefail
@@ -15,7 +17,7 @@ rounds=${2:-100}
 quiet=${ACTIONS_QUIET_MS:-100}
 
 cmake --build "$build" --target quillmark quillmark_empty_window quillmark_action_timer \
-    quillmark_write_sample_plans -j "${JOBS:-3}" >/dev/null
+    quillmark_write_sample_plans quillmark_clipboard_owner -j "${JOBS:-3}" >/dev/null
 timer=$build/bench/quillmark_action_timer
 for tool in Xvfb xdotool; do
     command -v "$tool" >/dev/null || { echo "measure-actions: $tool is missing" >&2; exit 2; }
@@ -53,11 +55,21 @@ chmod 700 "$XDG_RUNTIME_DIR"
 unset QT_QPA_PLATFORM
 "$build/bench/quillmark_write_sample_plans" "$tmp"
 
-DISPLAY=$quillmark_display "$build/app/quillmark" "$tmp/plan.txt" >"$tmp/quillmark.out" 2>&1 &
+DISPLAY=$quillmark_display "${ACTIONS_PROGRAM:-$build/app/quillmark}" "$tmp/plan.txt" \
+    >"$tmp/quillmark.out" 2>&1 &
 pids+=($!)
 DISPLAY=$yardstick_display "$build/bench/quillmark_empty_window" --text >/dev/null 2>&1 &
 pids+=($!)
 DISPLAY=$quillmark_display xdotool search --sync --name 'Quillmark 1.0$' >/dev/null
+# Another program holds a plan on the clipboard, the plan of other.txt, as a browser holds a
+# forum post: what Paste Plan and Compare With's clipboard read.
+DISPLAY=$quillmark_display "$build/tests/app/quillmark_clipboard_owner" text "$(cat "$tmp/other.txt")" \
+    >"$tmp/clipboard.out" 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do
+    grep -qs ready "$tmp/clipboard.out" && break
+    sleep 0.1
+done
 DISPLAY=$yardstick_display xdotool search --sync --name '^Empty Window$' >/dev/null
 
 yardstick="$yardstick_display,Empty Window,ctrl+u"
@@ -66,6 +78,7 @@ yardstick="$yardstick_display,Empty Window,ctrl+u"
 measure() {
     local what=$1 title=$2 keys=$3 still=${4:-$quiet}
     local out
+    [[ -z "${ACTIONS_ONLY:-}" || "$what" =~ $ACTIONS_ONLY ]] || return 0
     out=$("$timer" --rounds "$rounds" --quiet "$still" "$quillmark_display,$title,$keys" \
         "$yardstick")
     printf '  %-44s %s\n' "$what" "$(sed -n 1p <<<"$out" | sed 's/^[^:]*: //')"
@@ -81,8 +94,10 @@ measure "undo and redo (Ctrl+Z, Ctrl+Y)" "Quillmark 1.0" "ctrl+z,ctrl+y"
 # A file dialog fills its list from a thread: settled only after 300 ms without drawing.
 measure "Compare With's file dialog opens" "Quillmark 1.0" "~alt+p,~c,alt+f,~Escape" 300
 measure "Save Picture's file dialog opens" "Quillmark 1.0" "~alt+f,i,~Escape" 300
-# The steps window on show beside the main window, its step of level 15 selected. (A comparison
-# drawn is timed by quillmark_bench_window, BM_StepsWindowCompare.)
+# The clipboard's plan pasted over the plan (Ctrl+Shift+V); then, untimed, plan.txt opened again
+# from File, Recent Plans, without saving the pasted plan.
+measure "Paste Plan (Ctrl+Shift+V)" "Quillmark 1.0" "ctrl+shift+v,~alt+f,~r,~1,~alt+n"
+# The steps window on show beside the main window, its step of level 15 selected.
 main=$(DISPLAY=$quillmark_display xdotool search --name 'Quillmark 1.0$' | head -1)
 DISPLAY=$quillmark_display xdotool windowfocus --sync "$main" key ctrl+t
 steps=$(DISPLAY=$quillmark_display timeout 20 xdotool search --sync --name '^Quillmark - Steps$' |
@@ -95,3 +110,9 @@ DISPLAY=$quillmark_display xdotool windowfocus --sync "$steps" mousemove --windo
 measure "with the steps window: a step moved (Alt+Down, Alt+Up)" "Quillmark - Steps" \
     "alt+Down,alt+Up"
 measure "with the steps window: undo and redo" "Quillmark 1.0" "ctrl+z,ctrl+y"
+# A comparison with the clipboard's plan, which differs at every level: timed from the key that
+# chooses The Clipboard in Compare With's question to the comparison drawn in the steps window;
+# Stop Comparing (Alt+S there) ends it, untimed. (The same with a file would type its path into
+# the file dialog, whose completer takes the Return once it knows the folder.)
+measure "with the steps window: a comparison drawn" "Quillmark 1.0" \
+    "~alt+p,~c,alt+c,~focus:Quillmark - Steps,~alt+s"

@@ -1,6 +1,7 @@
 // The message boxes as the player sees them: real boxes, shown by the window's own menu items,
 // read and closed by a timer while they wait.
 
+#include "app/dialogs.h"
 #include "app/main_window.h"
 #include "qt_printers.h"
 #include "support/recording_sound_player.h"
@@ -15,6 +16,7 @@
 #include <QScreen>
 #include <QStyleFactory>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -169,4 +171,30 @@ TEST_F(MessageBoxTest, NarrowBoxKeepsTheTitleWholeAndQuestionsTheirIcon)
     // A paragraph too long for one line is wrapped within the screen.
     EXPECT_GE(question.labelHeight, 2 * question.lineHeight);
     EXPECT_LT(question.width, window->screen()->availableGeometry().width());
+}
+
+// A choice's access key answers the box within the key press itself: Qt's own buttons show
+// themselves pressed for a tenth of a second first, which delays the file dialog of Compare With.
+TEST_F(MessageBoxTest, AChoiceTakenByItsAccessKeyAnswersAtOnce)
+{
+    bool shownAfterTheKey = true;
+    bool answered = false;
+    QTimer chooser;
+    chooser.setInterval(10);
+    QObject::connect(&chooser, &QTimer::timeout, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (answered || !box || !box->isVisible() || !QTest::qWaitForWindowActive(box))
+            return;
+        answered = true;
+        QTest::keyClick(box, Qt::Key_C, Qt::AltModifier);
+        shownAfterTheKey = box->isVisible();
+        box->done(QMessageBox::Cancel); // should the key not have answered it
+    });
+    chooser.start();
+    const std::optional<int> choice =
+        dialogs::choose(window.get(), QStringLiteral("Which one?"),
+                        {QStringLiteral("A Plan &File..."), QStringLiteral("The &Clipboard")});
+    EXPECT_TRUE(answered);
+    EXPECT_FALSE(shownAfterTheKey);
+    EXPECT_EQ(choice, std::optional<int>(1));
 }

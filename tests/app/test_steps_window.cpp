@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QTest>
 #include <algorithm>
@@ -360,6 +361,32 @@ TEST_F(StepsWindowTest, ComparisonMarksTheLevelsThatDiffer)
     EXPECT_EQ(table()->columnCount(), 5);
     EXPECT_EQ(table()->rowCount(), 4);
     EXPECT_FALSE(spells->isHidden());
+}
+
+// The cells draw their text from laid-out text they keep: pixel for pixel what the style draws,
+// for plain, faded, bold red and centred cells, the selected row, the cell with the focus and
+// texts too long for their column.
+TEST_F(StepsWindowTest, CellsAreDrawnAsTheStyleDrawsThem)
+{
+    setPlan(planOf(Profession::Magician, longPath(31)));
+    window.setComparison(planOf(Profession::Magician, {2, 1, 1, 3, 4}), QStringLiteral("ann.txt"));
+    for (const QSize size : {QSize(900, 600), QSize(520, 400)}) {
+        window.resize(size);
+        window.selectLevel(3);
+        table()->setFocus();
+        for (const char *name : {"StepsTable", "SpellsTable"}) {
+            QTableWidget *t = table(name);
+            QAbstractItemDelegate *own = t->itemDelegate();
+            QCoreApplication::processEvents();
+            const QImage kept = t->viewport()->grab().toImage();
+            QStyledItemDelegate style;
+            t->setItemDelegate(&style);
+            const QImage drawn = t->viewport()->grab().toImage();
+            t->setItemDelegate(own);
+            EXPECT_FALSE(kept.isNull());
+            EXPECT_TRUE(kept == drawn) << name << " at " << size.width() << " x " << size.height();
+        }
+    }
 }
 
 // The name of the other plan (a whole clipboard line, say) is cut with an ellipsis and shown
