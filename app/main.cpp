@@ -87,9 +87,9 @@ int main(int argc, char *argv[])
         return 1;
     }
 
-    // The player's own settings: the registry on Windows, ~/.config/Quillmark on Linux.
     // The window's family for the whole program before the window exists.
     quillmark::parchment::useFamilyInApplication();
+    // The player's own settings: the registry on Windows, ~/.config/Quillmark on Linux.
     QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Quillmark"),
                        QStringLiteral("Quillmark"));
     quillmark::MainWindow window(
