@@ -1,4 +1,5 @@
 #include "app/main_window.h"
+#include "app/parchment.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -86,6 +87,8 @@ int main(int argc, char *argv[])
         return 1;
     }
 
+    // The window's family for the whole program before the window exists.
+    quillmark::parchment::useFamilyInApplication();
     // The player's own settings: the registry on Windows, ~/.config/Quillmark on Linux.
     QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Quillmark"),
                        QStringLiteral("Quillmark"));

@@ -2,6 +2,7 @@
 
 #include "app/dialogs.h"
 #include "app/parchment.h"
+#include "app/pictures.h"
 #include "app/plan_picture.h"
 #include "app/plan_view.h"
 #include "app/reach_dialog.h"
@@ -63,16 +64,13 @@ MainWindow::MainWindow(WindowSettings settings, QWidget *parent)
         m_sound = m_ownSound.get();
     }
 
-    // Menus and message boxes in the window's family too, at the desktop's size.
-    if (QFont font = QApplication::font(); font.family() != parchment::fontFamily()) {
-        font.setFamily(parchment::fontFamily());
-        QApplication::setFont(font);
-    }
+    // Menus and message boxes in the window's family too (main() has done it already).
+    parchment::useFamilyInApplication();
 
     showTitle();
     QIcon icon;
-    icon.addPixmap(QPixmap(QStringLiteral(":/icon16.png")));
-    icon.addPixmap(QPixmap(QStringLiteral(":/icon32.png")));
+    icon.addPixmap(QPixmap::fromImage(quillmark::picture(QStringLiteral(":/icon16.png"))));
+    icon.addPixmap(QPixmap::fromImage(quillmark::picture(QStringLiteral(":/icon32.png"))));
     setWindowIcon(icon);
 
     m_view = new PlanView(this);

@@ -1,5 +1,6 @@
 #include "app/parchment.h"
 
+#include <QApplication>
 #include <QPalette>
 #include <QWidget>
 
@@ -45,6 +46,14 @@ QFont font(qreal points, bool bold)
     f.setPointSizeF(points);
     f.setBold(bold);
     return f;
+}
+
+void useFamilyInApplication()
+{
+    if (QFont f = QApplication::font(); f.family() != fontFamily()) {
+        f.setFamily(fontFamily());
+        QApplication::setFont(f);
+    }
 }
 
 void apply(QWidget *w)

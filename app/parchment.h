@@ -29,6 +29,11 @@ const QString &formFontFamily();
 // The window's family (fontFamily) at `points`, as the main window's controls are set.
 QFont font(qreal points, bool bold);
 
+// Makes fontFamily the application's family at the desktop's size, for menus and message boxes.
+// Called before the first window exists, no control is ever measured in the desktop's family
+// first (which loads a second font and lays the menu bar out twice).
+void useFamilyInApplication();
+
 // Gives `w` and its children the parchment look: the background picture, panel-coloured tables
 // and fields, dark red selection. Only `w`'s own tree is styled, never the application.
 void apply(QWidget *w);

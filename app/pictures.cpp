@@ -1,8 +1,30 @@
 #include "app/pictures.h"
 
+#include "assets/pixels.h"
+
 #include <QGuiApplication>
+#include <cstring>
 
 namespace quillmark {
+namespace {
+
+// The picture `name` from the pixels compiled in, sharing their memory; null if not among them.
+QImage compiledPixels(const QString &name)
+{
+    const QByteArray wanted = name.toLatin1();
+    for (const pixels::Picture *p = pixels::kPictures; p->name; ++p) {
+        if (std::strcmp(p->name, wanted.constData()) != 0)
+            continue;
+        QImage image(p->data, p->width, p->height, p->bytesPerLine,
+                     p->indexed ? QImage::Format_Indexed8 : QImage::Format_RGB32);
+        if (p->indexed)
+            image.setColorTable(QList<QRgb>(p->colours, p->colours + p->colourCount));
+        return image;
+    }
+    return {};
+}
+
+} // namespace
 
 QImage picture(const QString &name)
 {
@@ -15,6 +37,8 @@ QImage picture(const QString &name)
             return image;
         }
     }
+    if (QImage image = compiledPixels(name); !image.isNull())
+        return image;
     return QImage(name);
 }
 

@@ -116,6 +116,18 @@ void ExpBox::showPopup()
     QComboBox::showPopup();
 }
 
+void ExpBox::changeEvent(QEvent *event)
+{
+    // The combo box hands a new font on to its list's window, making the list for it: at start-up
+    // that would be a list, a frame and two scroll bars nobody has opened. The list made later
+    // takes the box's font by itself.
+    if (event->type() == QEvent::FontChange && !m_listStyled) {
+        QWidget::changeEvent(event);
+        return;
+    }
+    QComboBox::changeEvent(event);
+}
+
 void ExpBox::styleList()
 {
     QAbstractItemView *list = view();
@@ -193,14 +205,23 @@ void PlanView::paintEvent(QPaintEvent *event)
     QPainter painter(this);
     const qreal ratio = m_background.devicePixelRatio();
     // Between 100 % and 200 % the 2x picture is drawn smaller, smoothly.
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, devicePixelRatioF() != ratio);
+    const bool smooth = devicePixelRatioF() != ratio;
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+    // Unscaled, the palette picture is drawn in bands of a few rows: the toolkit spreads a taller
+    // piece over a pool of threads, which costs more to start (and in memory) than the drawing.
+    // A smoothly scaled picture goes in one piece, so that no band edge shows.
     for (const QRect &r : event->region()) {
-        if (m_background.isNull())
+        if (m_background.isNull()) {
             painter.fillRect(r, kBackground);
-        else
-            painter.drawImage(
-                QRectF(r), m_background,
-                QRectF(r.x() * ratio, r.y() * ratio, r.width() * ratio, r.height() * ratio));
+            continue;
+        }
+        const int band = smooth ? r.height() : 16;
+        for (int y = r.top(); y <= r.bottom(); y += band) {
+            const QRect piece(r.left(), y, r.width(), std::min(band, r.bottom() + 1 - y));
+            painter.drawImage(QRectF(piece), m_background,
+                              QRectF(piece.x() * ratio, piece.y() * ratio, piece.width() * ratio,
+                                     piece.height() * ratio));
+        }
     }
 }
 

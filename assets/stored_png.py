@@ -5,9 +5,9 @@
 
 The pixels stay the same: each scanline is taken back to its raw bytes (filter type None) and
 the deflate stream holds them in stored blocks, so decoding is a copy. The window's pictures are
-compiled into the program this way (and left uncompressed by rcc): the background costs a
-millisecond of start-up to inflate and unfilter, and a few tens of microseconds stored, for some
-hundred kilobytes more. Interlaced pictures keep their filters.
+compiled into the program this way, and rcc deflates them once more; at 100 % the window shows
+the pixels pixels.py writes instead, which reads PNGs with the functions here. Interlaced
+pictures keep their filters.
 """
 import struct
 import sys

@@ -1,5 +1,7 @@
-// Decoding the window's pictures, which the start-up does once for each: from the PNG bytes
-// compiled into the program to a QImage, and on to the QPixmap the window draws.
+// Decoding the window's pictures: from the PNG bytes compiled into the program to a QImage, and
+// on to a QPixmap. A start-up above 100 % decodes the 2x ones once each, and the windows whose
+// style sheets name the background decode it; at 100 % the main window draws the pixels compiled
+// in beside them (assets/pixels.h) and decodes nothing.
 
 #include <QFile>
 #include <QGuiApplication>

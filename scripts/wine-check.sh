@@ -100,22 +100,19 @@ wait_for() {
 
 # On a loaded machine Wine can lose keys that arrive while it is still taking the focus back from
 # another window (the window manager says the window is active, Wine's own focus is still on a box
-# that has gone): then the menu is closed again, the empty end of the menu bar clicked, which makes
-# Wine activate the window itself, and File > Exit pressed once more.
+# that has gone). A click on the empty end of the menu bar makes Wine activate the window itself;
+# should the keys still go astray, the menu is closed again and File > Exit pressed once more.
 wine_quit() {
-    local window=$1 program=$2 end=$(($(date +%s) + 120)) tried first=1
+    local window=$1 program=$2 end=$(($(date +%s) + 120)) tried
     until ! kill -0 "$program" 2>/dev/null; do
         [ "$(date +%s)" -lt "$end" ] || fail "quillmark.exe does not end after File > Exit"
         display_activate "$window" || fail "the window does not take the keyboard"
-        if [ $first -eq 0 ]; then
-            echo "quillmark.exe is still running: File > Exit once more"
-            xdotool key Escape Escape
-            xdotool mousemove --window "$window" 370 8 click 1
-        fi
-        first=0
-        xdotool key --delay 100 Escape Escape alt+f x
+        xdotool key Escape Escape
+        xdotool mousemove --window "$window" 370 8 click 1
+        xdotool key --delay 100 alt+f x
         tried=$(($(date +%s) + 15))
         until ! kill -0 "$program" 2>/dev/null || [ "$(date +%s)" -ge "$tried" ]; do sleep 0.2; done
+        kill -0 "$program" 2>/dev/null && echo "quillmark.exe is still running: File > Exit once more"
     done
     wait "$program" || fail "quillmark.exe ended with status $?"
 }

@@ -1,7 +1,10 @@
 #include "window_fixture.h"
 
+#include "app/pictures.h"
 #include "plan/catalogue.h"
 
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QDir>
 #include <QImage>
 #include <QMenu>
@@ -423,6 +426,10 @@ TEST(Pictures, EveryCompiledPictureHoldsItsSourcesPixels)
         ASSERT_FALSE(source.isNull()) << name.toStdString();
         EXPECT_EQ(compiled.format(), source.format()) << name.toStdString();
         EXPECT_TRUE(compiled == source) << name.toStdString();
+        // What the window shows at 100 %: for most, the pixels compiled in beside the resource.
+        const QImage shown = quillmark::picture(QStringLiteral(":/") + name);
+        EXPECT_EQ(shown.format(), source.format()) << name.toStdString();
+        EXPECT_TRUE(shown == source) << name.toStdString();
     }
 }
 
@@ -445,6 +452,10 @@ TEST_F(WindowTest, FontWeightsOfTheControls)
         EXPECT_EQ(font.pointSizeF(), c.points) << c.name;
         EXPECT_EQ(QFontInfo(font).family(), QFontInfo(QFont("Arial")).family()) << c.name;
     }
+    // The experience box's list, made when first wanted, in the box's font.
+    auto *infobox = qobject_cast<QComboBox *>(get(QStringLiteral("Infobox")));
+    ASSERT_TRUE(infobox);
+    EXPECT_EQ(infobox->view()->font(), infobox->font());
 }
 
 TEST_F(WindowTest, HelpLineFollowsTheMouse)

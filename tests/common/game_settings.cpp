@@ -33,13 +33,15 @@ void writeFile(const QString &path, const QByteArray &data)
 
 GameSettings::GameSettings()
 {
-    // There is one Windows directory for all test programs; a mutex its holder dies with.
+    // There is one Windows directory for all test programs; a mutex its holder dies with. A
+    // holder may be a long test (the window stress test takes minutes on a loaded machine): the
+    // wait is bounded only to fail a test that never lets go.
     m_lock = CreateMutexW(nullptr, FALSE, L"Local\\QuillmarkTestSettingsFile");
     EXPECT_NE(m_lock, nullptr);
     if (m_lock) {
-        const DWORD waited = WaitForSingleObject(m_lock, 120000);
+        const DWORD waited = WaitForSingleObject(m_lock, 15 * 60 * 1000);
         EXPECT_TRUE(waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED)
-            << "another test kept the settings file for two minutes";
+            << "another test kept the settings file for fifteen minutes";
     }
     wchar_t buffer[MAX_PATH] = {};
     const UINT length = GetWindowsDirectoryW(buffer, MAX_PATH);

@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <memory>
 
@@ -68,10 +69,24 @@ protected:
     }
 
     // Lets the sequence play out, then checks the files in order and each wait, never shorter
-    // than asked and not much longer.
+    // than asked and not much longer. A loaded machine makes every timer of this thread late: a
+    // 10 ms timer beside the sequence measures by how much, and the wait may be that much later.
     void expectHeard(const std::vector<Heard> &expected) const
     {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !m_player->playing(); }, 20000));
+        QElapsedTimer clock;
+        clock.start();
+        qint64 lastTick = 0;
+        qint64 lateness = 0;
+        QTimer probe;
+        probe.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&probe, &QTimer::timeout, [&] {
+            const qint64 now = clock.elapsed();
+            lateness = std::max(lateness, now - lastTick - 10);
+            lastTick = now;
+        });
+        probe.start(10);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !m_player->playing(); }, 60000));
+        probe.stop();
         QStringList names;
         for (const Heard &h : expected)
             names << lettersAsCompared(h.file);
@@ -80,7 +95,8 @@ protected:
         for (std::size_t i = 1; i < expected.size(); ++i) {
             const qint64 gap = requests[i].ms - requests[i - 1].ms;
             EXPECT_GE(gap, expected[i].afterMs - 1) << "before sound " << i; // clock in whole ms
-            EXPECT_LE(gap, expected[i].afterMs + 50) << "before sound " << i;
+            EXPECT_LE(gap, expected[i].afterMs + 50 + lateness)
+                << "before sound " << i << ", timers up to " << lateness << " ms late";
         }
     }
 

@@ -94,10 +94,12 @@ TEST_F(HearSpellFaults, RequestsDuringASequenceDoNotNest)
     m_sound.stackBase = frameAddress();
     QEventLoop loop;
     int requests = 0;
-    // Each key repeat is an event of its own, as from the keyboard: a new timer every time.
+    // Each key repeat is an event of its own, as from the keyboard: a new timer every time. (A
+    // timer of 1 ms takes up to 20 ms on a loaded machine under Wine, and a thousand of them
+    // outlasted the deadline below.)
     std::function<void()> press = [&] {
         if (++requests < kRequests)
-            QTimer::singleShot(1, &loop, press);
+            QTimer::singleShot(0, &loop, press);
         m_sound.note();
         m_player->hearSpell(Profession::Magician, 1, "Fire Bolt 2");
     };
@@ -107,7 +109,7 @@ TEST_F(HearSpellFaults, RequestsDuringASequenceDoNotNest)
         if (requests == kRequests && !m_player->playing())
             loop.quit();
     });
-    QTimer::singleShot(20000, &loop, &QEventLoop::quit); // a hang fails rather than blocks
+    QTimer::singleShot(120000, &loop, &QEventLoop::quit); // a hang fails rather than blocks
     QTimer::singleShot(0, &loop, press);
     done.start();
     loop.exec();
