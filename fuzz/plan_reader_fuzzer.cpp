@@ -71,7 +71,10 @@ bool markupIn(const QString &name)
     for (const QChar c : name)
         if (QStringView(u"[]*_`<|&>#").contains(c))
             return true;
-    return name.startsWith(QStringLiteral("- ")) || name.startsWith(QStringLiteral("+ "));
+    // A list's bullet, as the reader takes it at the start of a line: a dash or a plus before a
+    // blank (a space, a tab or a no-break space).
+    const auto blank = [](QChar c) { return c == u' ' || c == u'\t' || c == QChar(0x00A0); };
+    return name.size() >= 2 && (name[0] == u'-' || name[0] == u'+') && blank(name[1]);
 }
 
 void checkPlan(const PlanRead &read)
