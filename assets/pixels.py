@@ -15,17 +15,12 @@ import struct
 import sys
 import zlib
 
-from stored_png import SIGNATURE, chunks, unfiltered
+from stored_png import read, unfiltered
 
 
 def decoded(source):
     """(width, height, indexed, pixels, colours) of `source`, or None if it is left out."""
-    with open(source, "rb") as f:
-        data = f.read()
-    if not data.startswith(SIGNATURE):
-        raise ValueError("%s is not a PNG file" % source)
-    parts = list(chunks(data))
-    header = next(body for kind, body in parts if kind == b"IHDR")
+    parts, header = read(source)
     width, height, depth, colour, _, _, interlace = struct.unpack(">IIBBBBB", header)
     transparent = any(kind == b"tRNS" for kind, _ in parts)
     if depth != 8 or colour not in (2, 3) or interlace or (transparent and colour != 3):

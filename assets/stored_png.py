@@ -78,13 +78,18 @@ def unfiltered(image, header):
     return bytes(out)
 
 
-def main(source, target):
+def read(source):
+    """The chunks of the PNG file `source`, as (kind, body) pairs, and the body of its IHDR."""
     with open(source, "rb") as f:
         data = f.read()
     if not data.startswith(SIGNATURE):
         raise ValueError("%s is not a PNG file" % source)
     parts = list(chunks(data))
-    header = next(body for kind, body in parts if kind == b"IHDR")
+    return parts, next(body for kind, body in parts if kind == b"IHDR")
+
+
+def main(source, target):
+    parts, header = read(source)
     image = zlib.decompress(b"".join(body for kind, body in parts if kind == b"IDAT"))
     image = unfiltered(image, header)
     stored = zlib.compressobj(0)
