@@ -6,17 +6,19 @@
 #include <QMimeData>
 #include <QStringDecoder>
 
-#include <algorithm>
-#include <atomic>
-#include <chrono>
-#include <cstring>
-#include <optional>
-#include <thread>
-#include <vector>
-
 #ifdef QUILLMARK_HAVE_XCB
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <mutex>
+#include <optional>
 #include <poll.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
 #include <xcb/xcb.h>
 #endif
 
@@ -59,55 +61,93 @@ QString decodeHtml(const QByteArray &bytes)
 
 using Clock = std::chrono::steady_clock;
 
-// One conversation with the clipboard's owner, on a connection of its own.
-class X11Conversation {
-public:
-    X11Conversation(const QByteArray &display, Clock::time_point deadline)
-        : m_deadline(deadline)
+// The atoms a read names, interned together when the connection is made.
+enum Atom { Clipboard, Targets, Incr, Utf8, PlainUtf8, Html, Plain, Property, AtomCount };
+constexpr const char *kAtomNames[AtomCount] = {"CLIPBOARD",
+                                               "TARGETS",
+                                               "INCR",
+                                               "UTF8_STRING",
+                                               "text/plain;charset=utf-8",
+                                               "text/html",
+                                               "text/plain",
+                                               "QUILLMARK_CLIPBOARD"};
+
+#endif
+
+} // namespace
+
+#ifdef QUILLMARK_HAVE_XCB
+
+// A connection to the X server with the atoms interned and, between reads that end well, the
+// window the owner puts the clipboard's text on.
+struct X11ClipboardReader::Connection {
+    explicit Connection(const QByteArray &display)
+        : c(xcb_connect(display.isEmpty() ? nullptr : display.constData(), nullptr))
     {
-        m_connection = xcb_connect(display.isEmpty() ? nullptr : display.constData(), nullptr);
-        if (xcb_connection_has_error(m_connection))
+        if (xcb_connection_has_error(c))
             return;
-        const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data;
+        // One round trip for all the atoms: the requests first, then their replies.
+        xcb_intern_atom_cookie_t cookies[AtomCount];
+        for (int i = 0; i < AtomCount; ++i)
+            cookies[i] = xcb_intern_atom(c, 0, uint16_t(strlen(kAtomNames[i])), kAtomNames[i]);
+        for (int i = 0; i < AtomCount; ++i) {
+            xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(c, cookies[i], nullptr);
+            atoms[i] = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+            free(reply);
+        }
+    }
+    // The server destroys the window with the connection.
+    ~Connection() { xcb_disconnect(c); }
+    Connection(const Connection &) = delete;
+    Connection &operator=(const Connection &) = delete;
+
+    // Whether the server still holds the connection; reading what came since the last read
+    // shows it, and what came is stale.
+    bool usable()
+    {
+        while (xcb_generic_event_t *event = xcb_poll_for_event(c))
+            free(event);
+        return !xcb_connection_has_error(c) &&
+               std::find(std::begin(atoms), std::end(atoms), XCB_ATOM_NONE) == std::end(atoms);
+    }
+
+    // A window when there is none. The new one has an id the connection never gave before
+    // (xcb hands its ids out in turn), so that nothing meant for an earlier window is taken for
+    // an answer to this one.
+    bool makeWindow()
+    {
+        if (window)
+            return true;
+        const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
         if (!screen)
-            return;
-        m_window = xcb_generate_id(m_connection);
+            return false;
+        window = xcb_generate_id(c);
         const uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
-        xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, m_window, screen->root, 0, 0, 1, 1, 0,
+        xcb_create_window(c, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0, 1, 1, 0,
                           XCB_WINDOW_CLASS_INPUT_ONLY, screen->root_visual, XCB_CW_EVENT_MASK,
                           &events);
-        m_property = atom("QUILLMARK_CLIPBOARD");
-        m_ok = m_property != XCB_ATOM_NONE;
+        return true;
     }
-    ~X11Conversation()
+
+    // After a read the owner did not see through: a late answer, or the rest of a transfer in
+    // pieces, would land on this window. Destroying it ends the owner's transfer as well.
+    void leaveWindow()
     {
-        if (m_window)
-            xcb_destroy_window(m_connection, m_window);
-        xcb_disconnect(m_connection);
-    }
-    X11Conversation(const X11Conversation &) = delete;
-    X11Conversation &operator=(const X11Conversation &) = delete;
-
-    bool ok() const { return m_ok; }
-
-    xcb_atom_t atom(const char *name)
-    {
-        xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(
-            m_connection, xcb_intern_atom(m_connection, 0, uint16_t(strlen(name)), name), nullptr);
-        const xcb_atom_t found = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-        free(reply);
-        return found;
+        xcb_destroy_window(c, window);
+        xcb_flush(c);
+        window = 0;
     }
 
-    bool hasOwner(xcb_atom_t selection)
-    {
-        xcb_get_selection_owner_reply_t *reply = xcb_get_selection_owner_reply(
-            m_connection, xcb_get_selection_owner(m_connection, selection), nullptr);
-        const bool owned = reply && reply->owner != XCB_WINDOW_NONE;
-        free(reply);
-        return owned;
-    }
+    ClipboardText converse(qsizetype textCap, qsizetype htmlCap);
 
+    xcb_connection_t *c;
+    xcb_atom_t atoms[AtomCount] = {};
+    xcb_window_t window = 0;
+    // Of the read under way.
+    Clock::time_point deadline;
+    int cancel = -1;
+
+private:
     enum class Got { Value, None, TooLarge, NoAnswer };
     struct Reply {
         Got got = Got::NoAnswer;
@@ -116,18 +156,19 @@ public:
     };
 
     // Asks the owner to put the selection in `target` into our property and reads it, at most
-    // `cap` bytes, following the owner's INCR transfer of a large value piece by piece.
-    Reply convert(xcb_atom_t selection, xcb_atom_t target, qsizetype cap)
+    // `cap` bytes, following the owner's INCR transfer of a large value piece by piece. With no
+    // owner the server itself answers that there is nothing.
+    Reply convert(xcb_atom_t target, qsizetype cap)
     {
-        xcb_delete_property(m_connection, m_window, m_property);
-        xcb_convert_selection(m_connection, m_window, selection, target, m_property,
-                              XCB_CURRENT_TIME);
-        xcb_flush(m_connection);
+        const xcb_atom_t property = atoms[Property];
+        xcb_delete_property(c, window, property);
+        xcb_convert_selection(c, window, atoms[Clipboard], target, property, XCB_CURRENT_TIME);
+        xcb_flush(c);
         const std::optional<bool> notified = waitFor([&](const xcb_generic_event_t *event) {
             if ((event->response_type & 0x7F) != XCB_SELECTION_NOTIFY)
                 return std::optional<bool>();
             const auto *n = reinterpret_cast<const xcb_selection_notify_event_t *>(event);
-            if (n->requestor != m_window || n->selection != selection)
+            if (n->requestor != window || n->selection != atoms[Clipboard] || n->target != target)
                 return std::optional<bool>();
             return std::optional<bool>(n->property != XCB_ATOM_NONE);
         });
@@ -136,7 +177,7 @@ public:
         if (!*notified)
             return {Got::None, XCB_ATOM_NONE, {}};
         Reply reply = read(cap, false);
-        const bool incremental = reply.got == Got::Value && reply.type == m_incr;
+        const bool incremental = reply.got == Got::Value && reply.type == atoms[Incr];
         // A large value comes in pieces: the INCR property holds the owner's lower bound of its
         // size, and deleting the property asks for the first piece. A bound above the cap ends the
         // transfer before it starts.
@@ -145,14 +186,11 @@ public:
             std::memcpy(&bound, reply.bytes.constData(), sizeof bound);
         if (incremental && bound > quint64(cap))
             reply = {Got::TooLarge, XCB_ATOM_NONE, {}};
-        xcb_delete_property(m_connection, m_window, m_property);
-        xcb_flush(m_connection);
+        xcb_delete_property(c, window, property);
+        xcb_flush(c);
         return incremental && reply.got == Got::Value ? readIncrementally(cap) : reply;
     }
 
-    xcb_atom_t m_incr = XCB_ATOM_NONE;
-
-private:
     // Reads the property, at most cap bytes; `remove` deletes it, which tells an INCR owner to
     // send the next piece.
     Reply read(qsizetype cap, bool remove)
@@ -160,8 +198,8 @@ private:
         // In 32-bit units, one more than the cap holds, so that a longer value shows.
         const uint32_t units = uint32_t(cap / 4 + 1);
         xcb_get_property_reply_t *reply =
-            xcb_get_property_reply(m_connection,
-                                   xcb_get_property(m_connection, remove, m_window, m_property,
+            xcb_get_property_reply(c,
+                                   xcb_get_property(c, remove, window, atoms[Property],
                                                     XCB_GET_PROPERTY_TYPE_ANY, 0, units),
                                    nullptr);
         if (!reply)
@@ -189,7 +227,7 @@ private:
                 if ((event->response_type & 0x7F) != XCB_PROPERTY_NOTIFY)
                     return std::optional<bool>();
                 const auto *n = reinterpret_cast<const xcb_property_notify_event_t *>(event);
-                if (n->window != m_window || n->atom != m_property ||
+                if (n->window != window || n->atom != atoms[Property] ||
                     n->state != XCB_PROPERTY_NEW_VALUE)
                     return std::optional<bool>();
                 return std::optional<bool>(true);
@@ -197,7 +235,7 @@ private:
             if (!more)
                 return {};
             Reply piece = read(cap - whole.size(), true);
-            xcb_flush(m_connection);
+            xcb_flush(c);
             if (piece.got != Got::Value)
                 return piece;
             if (piece.bytes.isEmpty())
@@ -207,57 +245,34 @@ private:
         }
     }
 
-    // Waits, until the deadline, for the event that `match` gives a value for.
+    // Waits, until the deadline or the cancel, for the event that `match` gives a value for;
+    // the events it passes over are stale.
     template <typename Match> std::optional<bool> waitFor(Match match)
     {
         for (;;) {
-            while (xcb_generic_event_t *event = xcb_poll_for_event(m_connection)) {
+            while (xcb_generic_event_t *event = xcb_poll_for_event(c)) {
                 const std::optional<bool> matched = match(event);
                 free(event);
                 if (matched)
                     return matched;
             }
-            if (xcb_connection_has_error(m_connection))
+            if (xcb_connection_has_error(c))
                 return std::nullopt;
             const auto left =
-                std::chrono::duration_cast<std::chrono::milliseconds>(m_deadline - Clock::now());
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
             if (left.count() <= 0)
                 return std::nullopt;
-            pollfd fd{xcb_get_file_descriptor(m_connection), POLLIN, 0};
-            ::poll(&fd, 1, int(left.count()));
+            pollfd fds[2] = {{xcb_get_file_descriptor(c), POLLIN, 0}, {cancel, POLLIN, 0}};
+            if (::poll(fds, cancel >= 0 ? 2 : 1, int(left.count())) > 0 && fds[1].revents)
+                return std::nullopt;
         }
     }
-
-    Clock::time_point m_deadline;
-    xcb_connection_t *m_connection = nullptr;
-    xcb_window_t m_window = 0;
-    xcb_atom_t m_property = XCB_ATOM_NONE;
-    bool m_ok = false;
 };
 
-#endif
-
-} // namespace
-
-ClipboardText readX11Clipboard(const QByteArray &display, qsizetype textCap, qsizetype htmlCap,
-                               int patienceMs)
+ClipboardText X11ClipboardReader::Connection::converse(qsizetype textCap, qsizetype htmlCap)
 {
-#ifdef QUILLMARK_HAVE_XCB
-    X11Conversation x(display, Clock::now() + std::chrono::milliseconds(patienceMs));
-    if (!x.ok())
-        return result(ClipboardText::Kind::Nothing);
-    const xcb_atom_t clipboard = x.atom("CLIPBOARD");
-    if (!x.hasOwner(clipboard))
-        return result(ClipboardText::Kind::Nothing);
-    x.m_incr = x.atom("INCR");
-    const xcb_atom_t utf8 = x.atom("UTF8_STRING");
-    const xcb_atom_t plainUtf8 = x.atom("text/plain;charset=utf-8");
-    const xcb_atom_t html = x.atom("text/html");
-    const xcb_atom_t plain = x.atom("text/plain");
-
     // The formats first, so that only the one wanted is asked for.
-    using Got = X11Conversation::Got;
-    const X11Conversation::Reply targets = x.convert(clipboard, x.atom("TARGETS"), 16 * 1024);
+    const Reply targets = convert(atoms[Targets], 16 * 1024);
     if (targets.got == Got::NoAnswer)
         return result(ClipboardText::Kind::NoAnswer);
     std::vector<xcb_atom_t> offered;
@@ -265,29 +280,27 @@ ClipboardText readX11Clipboard(const QByteArray &display, qsizetype textCap, qsi
         offered.resize(std::size_t(targets.bytes.size()) / sizeof(xcb_atom_t));
         std::memcpy(offered.data(), targets.bytes.constData(), offered.size() * sizeof(xcb_atom_t));
     }
-    auto offers = [&](xcb_atom_t a) {
-        return a != XCB_ATOM_NONE && std::find(offered.begin(), offered.end(), a) != offered.end();
-    };
     // UTF-8 text first, then Latin-1 STRING, then what names itself plain text; HTML last.
     const struct {
         xcb_atom_t target;
         ClipboardText::Kind kind;
         QString (*decode)(const QByteArray &);
     } wanted[] = {
-        {utf8, ClipboardText::Kind::Text, [](const QByteArray &b) { return QString::fromUtf8(b); }},
-        {plainUtf8, ClipboardText::Kind::Text,
+        {atoms[Utf8], ClipboardText::Kind::Text,
+         [](const QByteArray &b) { return QString::fromUtf8(b); }},
+        {atoms[PlainUtf8], ClipboardText::Kind::Text,
          [](const QByteArray &b) { return QString::fromUtf8(b); }},
         {XCB_ATOM_STRING, ClipboardText::Kind::Text,
          [](const QByteArray &b) { return QString::fromLatin1(b); }},
-        {plain, ClipboardText::Kind::Text,
+        {atoms[Plain], ClipboardText::Kind::Text,
          [](const QByteArray &b) { return QString::fromUtf8(b); }},
-        {html, ClipboardText::Kind::Html, decodeHtml},
+        {atoms[Html], ClipboardText::Kind::Html, decodeHtml},
     };
     for (const auto &w : wanted) {
-        if (!offers(w.target))
+        if (std::find(offered.begin(), offered.end(), w.target) == offered.end())
             continue;
-        const X11Conversation::Reply reply =
-            x.convert(clipboard, w.target, w.kind == ClipboardText::Kind::Html ? htmlCap : textCap);
+        const Reply reply =
+            convert(w.target, w.kind == ClipboardText::Kind::Html ? htmlCap : textCap);
         switch (reply.got) {
         case Got::Value:
             return result(w.kind, w.decode(reply.bytes));
@@ -300,10 +313,57 @@ ClipboardText readX11Clipboard(const QByteArray &display, qsizetype textCap, qsi
         }
     }
     return result(ClipboardText::Kind::Nothing);
+}
+
 #else
-    Q_UNUSED(display);
+
+struct X11ClipboardReader::Connection {};
+
+#endif
+
+X11ClipboardReader::X11ClipboardReader(QByteArray display)
+    : m_display(std::move(display))
+{
+}
+
+X11ClipboardReader::~X11ClipboardReader() = default;
+
+quint32 X11ClipboardReader::window() const
+{
+#ifdef QUILLMARK_HAVE_XCB
+    return m_x ? m_x->window : 0;
+#else
+    return 0;
+#endif
+}
+
+ClipboardText X11ClipboardReader::read(qsizetype textCap, qsizetype htmlCap, int patienceMs,
+                                       int cancelFd)
+{
+#ifdef QUILLMARK_HAVE_XCB
+    // The first read, or the X server went or dropped the connection: a new one.
+    if (!m_x || !m_x->usable()) {
+        m_x = std::make_unique<Connection>(m_display);
+        if (!m_x->usable()) {
+            m_x.reset();
+            return result(ClipboardText::Kind::Nothing);
+        }
+    }
+    Connection &x = *m_x;
+    if (!x.makeWindow())
+        return result(ClipboardText::Kind::Nothing);
+    x.deadline = Clock::now() + std::chrono::milliseconds(patienceMs);
+    x.cancel = cancelFd;
+    const ClipboardText got = x.converse(textCap, htmlCap);
+    if (got.kind == ClipboardText::Kind::NoAnswer || got.kind == ClipboardText::Kind::TooLarge)
+        x.leaveWindow();
+    return got;
+#else
+    Q_UNUSED(textCap);
+    Q_UNUSED(htmlCap);
     Q_UNUSED(patienceMs);
-    return fromQt(textCap, htmlCap);
+    Q_UNUSED(cancelFd);
+    return result(ClipboardText::Kind::Nothing);
 #endif
 }
 
@@ -317,29 +377,93 @@ QString clipboardRefusal(ClipboardText::Kind kind)
     return QStringLiteral("The clipboard holds more than 64 KiB of text: too much for a plan.");
 }
 
-struct ClipboardFetch::Pending {
-    std::thread worker;
-    std::atomic<bool> running{false};
+#ifdef QUILLMARK_HAVE_XCB
+
+// The thread of the X11 reads, for as long as the fetch lives: it waits until a read is wanted
+// and reads on the reader it keeps.
+struct ClipboardFetch::Worker {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool wanted = false;
+    bool stopping = false;
+    // Written to once, when the fetch goes: it ends a read under way at once.
+    int stop[2] = {-1, -1};
+    std::thread thread;
+
+    Worker()
+    {
+        // Without it (no file descriptor left), a read under way runs to its patience.
+        if (::pipe(stop) == 0)
+            for (const int fd : stop)
+                ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+    }
+    ~Worker()
+    {
+        {
+            const std::lock_guard lock(mutex);
+            stopping = true;
+        }
+        changed.notify_one();
+        if (stop[1] >= 0) {
+            // Should it fail, the read runs to its patience.
+            const char byte = 0;
+            [[maybe_unused]] const ssize_t written = ::write(stop[1], &byte, 1);
+        }
+        thread.join();
+        for (const int fd : stop)
+            if (fd >= 0)
+                ::close(fd);
+    }
+    Worker(const Worker &) = delete;
+    Worker &operator=(const Worker &) = delete;
 };
 
-ClipboardFetch::ClipboardFetch(qsizetype textCap, qsizetype htmlCap)
+void ClipboardFetch::work(Worker &worker)
+{
+    X11ClipboardReader reader;
+    for (;;) {
+        {
+            std::unique_lock lock(worker.mutex);
+            worker.changed.wait(lock, [&] { return worker.wanted || worker.stopping; });
+            if (worker.stopping)
+                return;
+            worker.wanted = false;
+        }
+        const ClipboardText read = reader.read(m_textCap, m_htmlCap, m_patienceMs, worker.stop[0]);
+        // Queued to the fetch's relay; the fetch stops this thread before the relay goes, and
+        // what is still queued goes with the relay.
+        QMetaObject::invokeMethod(
+            &m_relay, [this, read] { deliver(read); }, Qt::QueuedConnection);
+    }
+}
+
+#else
+
+struct ClipboardFetch::Worker {};
+
+#endif
+
+ClipboardFetch::ClipboardFetch(qsizetype textCap, qsizetype htmlCap, int patienceMs)
     : m_textCap(textCap)
     , m_htmlCap(htmlCap)
-    , m_pending(std::make_shared<Pending>())
+    , m_patienceMs(patienceMs)
 {
 }
 
-ClipboardFetch::~ClipboardFetch()
-{
-    if (m_pending->worker.joinable())
-        m_pending->worker.join();
-}
+ClipboardFetch::~ClipboardFetch() = default;
 
-bool ClipboardFetch::busy() const { return m_pending->running; }
+void ClipboardFetch::deliver(const ClipboardText &read)
+{
+    m_busy = false;
+    const Done done = std::move(m_done);
+    m_done = nullptr;
+    if (m_context)
+        done(read);
+}
 
 bool ClipboardFetch::fetch(QObject *context, Done done)
 {
-    if (m_pending->running)
+    if (m_busy)
         return false;
     QClipboard *clipboard = QGuiApplication::clipboard();
 #ifdef QUILLMARK_HAVE_XCB
@@ -351,22 +475,22 @@ bool ClipboardFetch::fetch(QObject *context, Done done)
         done(fromQt(m_textCap, m_htmlCap));
         return true;
     }
-    if (m_pending->worker.joinable())
-        m_pending->worker.join();
-    m_pending->running = true;
-    m_pending->worker = std::thread([pending = m_pending, context, textCap = m_textCap,
-                                     htmlCap = m_htmlCap, done = std::move(done)] {
-        const ClipboardText read = readX11Clipboard({}, textCap, htmlCap, kClipboardPatienceMs);
-        // Queued to the window's thread; the window waits for this thread before it goes, and
-        // the event goes with it.
-        QMetaObject::invokeMethod(
-            context,
-            [pending, done, read] {
-                pending->running = false;
-                done(read);
-            },
-            Qt::QueuedConnection);
-    });
+#ifdef QUILLMARK_HAVE_XCB
+    m_busy = true;
+    m_context = context;
+    m_done = std::move(done);
+    if (!m_worker) {
+        m_worker = std::make_unique<Worker>();
+        m_worker->thread = std::thread([this, worker = m_worker.get()] { work(*worker); });
+    }
+    {
+        const std::lock_guard lock(m_worker->mutex);
+        m_worker->wanted = true;
+    }
+    m_worker->changed.notify_one();
+#else
+    Q_UNUSED(context);
+#endif
     return true;
 }
 

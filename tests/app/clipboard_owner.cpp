@@ -6,7 +6,10 @@
 //   clipboard_owner understated   the same, but announces 1 byte
 //   clipboard_owner text TEXT     hands over TEXT as UTF8_STRING
 //   clipboard_owner html HTML     offers only text/html and hands over HTML
-// It prints "ready" once it owns the clipboard, and runs until it is killed.
+//   clipboard_owner late TEXT     as text, but answers the first question only when the next
+//                                 comes, just before it, and then with a refusal
+// It prints "ready" once it owns the clipboard and "asked" for each question, and runs until it
+// is killed.
 
 #include <xcb/xcb.h>
 
@@ -72,14 +75,27 @@ int main(int argc, char **argv)
     std::fflush(stdout);
 
     const xcb_atom_t offered = mode == "html" ? html : utf8;
+    // The question the late owner has not answered yet.
+    bool holding = mode == "late";
+    xcb_selection_request_event_t held{};
     // The requestor and property of a piece-by-piece transfer under way.
     xcb_window_t piecesTo = 0;
     xcb_atom_t piecesProperty = XCB_ATOM_NONE;
     const std::vector<char> piece(64 * 1024, 'x');
     while (xcb_generic_event_t *event = xcb_wait_for_event(c)) {
         const uint8_t type = event->response_type & 0x7F;
-        if (type == XCB_SELECTION_REQUEST && mode != "silent") {
+        if (type == XCB_SELECTION_REQUEST) {
+            std::puts("asked");
+            std::fflush(stdout);
+        }
+        if (type == XCB_SELECTION_REQUEST && mode == "late" && held.response_type == 0) {
+            held = *reinterpret_cast<const xcb_selection_request_event_t *>(event);
+        } else if (type == XCB_SELECTION_REQUEST && mode != "silent") {
             const auto *r = reinterpret_cast<const xcb_selection_request_event_t *>(event);
+            if (holding) {
+                notify(&held, XCB_ATOM_NONE);
+                holding = false;
+            }
             if (r->target == targets) {
                 const xcb_atom_t list[] = {targets, offered};
                 xcb_change_property(c, XCB_PROP_MODE_REPLACE, r->requestor, r->property,

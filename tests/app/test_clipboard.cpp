@@ -17,6 +17,8 @@
 #include <QProcessEnvironment>
 #include <QTimer>
 
+#include <xcb/xcb.h>
+
 using namespace quillmark;
 
 namespace {
@@ -78,6 +80,14 @@ public:
     Owner(const Owner &) = delete;
     Owner &operator=(const Owner &) = delete;
     bool ready() const { return m_ready; }
+    // Waits until the owner has been asked for the clipboard.
+    bool asked()
+    {
+        while (m_process.readLine().trimmed() != "asked")
+            if (!m_process.canReadLine() && !m_process.waitForReadyRead(60'000))
+                return false;
+        return true;
+    }
 
 private:
     QProcess m_process;
@@ -103,9 +113,11 @@ protected:
 };
 
 // The formats are asked first, only the wanted one is fetched, and at most 64 KiB of it; an owner
-// that does not answer is given up on.
+// that does not answer is given up on. One reader asks every owner in turn, each read after one
+// that got no answer or too much; a read that went well keeps the window (and the connection).
 TEST_F(ClipboardOnX11, FormatsFirstAtMostTheCapAndAnEnd)
 {
+    X11ClipboardReader reader;
     using Kind = ClipboardText::Kind;
     const struct {
         QStringList owner;
@@ -128,15 +140,85 @@ TEST_F(ClipboardOnX11, FormatsFirstAtMostTheCapAndAnEnd)
         SCOPED_TRACE(c.owner.join(QLatin1Char(' ')).toStdString());
         Owner owner(c.owner);
         ASSERT_TRUE(owner.ready());
-        const ClipboardText read =
-            readX11Clipboard({}, kMaxPlanBytes, kMaxPlanHtmlBytes, kClipboardPatienceMs);
-        EXPECT_EQ(int(read.kind), int(c.kind));
-        EXPECT_EQ(read.text, c.text);
+        for (int time = 1; time <= 2; ++time) {
+            SCOPED_TRACE(time);
+            const quint32 before = reader.window();
+            const ClipboardText read =
+                reader.read(kMaxPlanBytes, kMaxPlanHtmlBytes, kClipboardPatienceMs);
+            EXPECT_EQ(int(read.kind), int(c.kind));
+            EXPECT_EQ(read.text, c.text);
+            if (read.text.isEmpty())
+                break; // the owner stalls: once is enough
+            if (time == 2) {
+                EXPECT_EQ(reader.window(), before) << "a read made a new window";
+            }
+        }
     }
     // Nobody holds the clipboard once its owner has gone.
-    EXPECT_EQ(
-        int(readX11Clipboard({}, kMaxPlanBytes, kMaxPlanHtmlBytes, kClipboardPatienceMs).kind),
-        int(Kind::Nothing));
+    EXPECT_EQ(int(reader.read(kMaxPlanBytes, kMaxPlanHtmlBytes, kClipboardPatienceMs).kind),
+              int(Kind::Nothing));
+}
+
+// After a read that got no answer in time, the owner's late answer is not taken for the answer
+// to the next read; and a connection the X server dropped is made again for the next read.
+TEST_F(ClipboardOnX11, ALateAnswerOrADroppedConnectionSpoilsNoLaterRead)
+{
+    using Kind = ClipboardText::Kind;
+    X11ClipboardReader reader;
+    {
+        Owner late({QStringLiteral("late"), annsPlan()});
+        ASSERT_TRUE(late.ready());
+        // The owner holds the first question until the next comes, so any patience runs out.
+        EXPECT_EQ(int(reader.read(kMaxPlanBytes, kMaxPlanHtmlBytes, 100).kind),
+                  int(Kind::NoAnswer));
+        const ClipboardText read =
+            reader.read(kMaxPlanBytes, kMaxPlanHtmlBytes, kClipboardPatienceMs);
+        EXPECT_EQ(int(read.kind), int(Kind::Text));
+        EXPECT_EQ(read.text, annsPlan());
+    }
+
+    Owner owner({QStringLiteral("text"), annsPlan()});
+    ASSERT_TRUE(owner.ready());
+    ASSERT_EQ(int(reader.read(kMaxPlanBytes, kMaxPlanHtmlBytes, kClipboardPatienceMs).kind),
+              int(Kind::Text));
+    // The server drops the reader's connection (as when the X server goes, or a player's
+    // xkill): a round trip of our own makes sure it has.
+    xcb_connection_t *other = xcb_connect(nullptr, nullptr);
+    ASSERT_EQ(xcb_connection_has_error(other), 0);
+    xcb_kill_client(other, reader.window());
+    free(xcb_get_input_focus_reply(other, xcb_get_input_focus(other), nullptr));
+    xcb_disconnect(other);
+    const ClipboardText read = reader.read(kMaxPlanBytes, kMaxPlanHtmlBytes, kClipboardPatienceMs);
+    EXPECT_EQ(int(read.kind), int(Kind::Text));
+    EXPECT_EQ(read.text, annsPlan());
+}
+
+// A read under way ends at once when its fetch goes (with a patience far beyond the run's time
+// limit, the run would freeze if it waited), and its result comes to nobody; when only the
+// window that asked goes, the read runs to its end and its result is dropped.
+TEST_F(ClipboardOnX11, AFetchOrItsWindowGoneWhileTheOwnerIsAsked)
+{
+    Owner owner({QStringLiteral("silent")});
+    ASSERT_TRUE(owner.ready());
+    bool called = false;
+    {
+        QObject context;
+        ClipboardFetch fetch(kMaxPlanBytes, kMaxPlanHtmlBytes, 3'600'000);
+        ASSERT_TRUE(fetch.fetch(&context, [&](const ClipboardText &) { called = true; }));
+        ASSERT_TRUE(owner.asked());
+    }
+    QCoreApplication::sendPostedEvents();
+    EXPECT_FALSE(called);
+
+    ClipboardFetch fetch(kMaxPlanBytes, kMaxPlanHtmlBytes, 100);
+    auto context = std::make_unique<QObject>();
+    ASSERT_TRUE(fetch.fetch(context.get(), [&](const ClipboardText &) { called = true; }));
+    EXPECT_FALSE(fetch.fetch(context.get(), [&](const ClipboardText &) { called = true; }))
+        << "a second read while the first is under way";
+    ASSERT_TRUE(owner.asked());
+    context.reset();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !fetch.busy(); }, 60'000));
+    EXPECT_FALSE(called);
 }
 
 // Paste Plan and Compare With > The Clipboard return at once; the window goes on while the
