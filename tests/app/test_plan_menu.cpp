@@ -533,9 +533,10 @@ TEST_F(PlanMenuTest, ReachSpellsOpensAgainAsIfMadeAnew)
         bool sameDialog = true;
     };
     const std::vector<Case> cases = {
-        {"ticks and a level typed, closed by Close",
+        {"ticks and a level typed, moved and made larger, closed by Close",
          [&](ReachDialog *dialog) {
              dialog->setTicked({1, 4}, true);
+             dialog->setGeometry(dialog->geometry().adjusted(40, 30, 90, 70));
              auto *byLevel = dialog->findChild<QSpinBox *>("ReachByLevel");
              byLevel->setFocus();
              QTest::keyClick(byLevel, Qt::Key_A, Qt::ControlModifier);
