@@ -536,12 +536,18 @@ void MainWindow::compareWith(const PlanRead &read, const QString &name)
 
 void MainWindow::reachSpells()
 {
-    ReachDialog dialog(plan(), this);
-    dialog.adjustSize();
-    placeBeside(&dialog);
-    dialog.exec();
-    if (dialog.appliedPlan())
-        m_document.commitEdit(*dialog.appliedPlan());
+    // Made once and kept for the plans of its profession: making one takes several frames.
+    if (m_reach && m_reach->profession() == plan().profession) {
+        m_reach->startAgain(plan());
+    } else {
+        delete m_reach;
+        m_reach = new ReachDialog(plan(), this);
+    }
+    m_reach->adjustSize();
+    placeBeside(m_reach);
+    m_reach->exec();
+    if (m_reach->appliedPlan())
+        m_document.commitEdit(*m_reach->appliedPlan());
 }
 
 QImage MainWindow::picture() const { return planPicture(m_view, plan()); }

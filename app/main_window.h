@@ -21,6 +21,7 @@ namespace quillmark {
 
 class HearSpellPlayer;
 class PlanView;
+class ReachDialog;
 class SoundPlayer;
 struct PlanRead;
 class StepsWindow;
@@ -149,6 +150,7 @@ private:
     SaveWorkflow m_save;
     ReferenceScreens m_reference;
     StepsWindow *m_steps = nullptr;
+    ReachDialog *m_reach = nullptr; // Plan, Reach Spells, made on first use
     Recovery m_recovery;
     QTimer m_keepTimer;
     // Last, so that a clipboard read still under way ends before the rest of the window goes.

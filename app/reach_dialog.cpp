@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -58,20 +59,10 @@ ReachDialog::ReachDialog(const PlanState &plan, QWidget *parent)
     setModal(true);
     parchment::apply(this);
 
-    auto *caption = new QLabel(
-        QStringLiteral("%1. Tick the spells you want: the fewest further steps that gain them "
-                       "all follow.")
-            .arg(planCaption(plan)),
-        this);
-    caption->setObjectName(QStringLiteral("ReachCaption"));
-    caption->setFont(parchment::font(10, true));
-    caption->setWordWrap(true);
-
-    // Every spell the plan does not gain yet is a choice, in plain ink; the ones it gains are
-    // faded and slanted, and say so to a screen reader.
-    std::map<SpellRef, bool> known;
-    for (const SpellLevel &l : spellLevels(plan))
-        known[{l.slot, l.row}] = l.level.has_value();
+    m_caption = new QLabel(this);
+    m_caption->setObjectName(QStringLiteral("ReachCaption"));
+    m_caption->setFont(parchment::font(10, true));
+    m_caption->setWordWrap(true);
 
     // The lists scroll where the screen is too small for them (a high scale on a small screen).
     auto *scroll = new FittingScrollArea(this);
@@ -97,7 +88,6 @@ ReachDialog::ReachDialog(const PlanState &plan, QWidget *parent)
             std::vector<QCheckBox *> &boxes = m_groups.emplace_back();
             for (int row = 1; row <= int(list.spells.size()); ++row) {
                 const Spell &spell = list.spells[row - 1];
-                const SpellRef ref{slot, row};
                 const QString name = qs(spell.name);
                 auto *box = new QCheckBox(name, group);
                 box->setObjectName(QStringLiteral("Reach%1_%2").arg(slot).arg(row));
@@ -108,24 +98,14 @@ ReachDialog::ReachDialog(const PlanState &plan, QWidget *parent)
                 level->setBuddy(box);
                 level->setAccessibleName(
                     QStringLiteral("%1 needs level %2").arg(name).arg(spell.level));
-                QString about =
-                    QStringLiteral("%1, needs level %2").arg(listCaption).arg(spell.level);
-                if (known[ref]) {
-                    const QString faded = QStringLiteral("color: %1; font-style: italic;")
-                                              .arg(parchment::kFaded.name());
-                    box->setStyleSheet(faded);
-                    level->setStyleSheet(faded);
-                    box->setToolTip(QStringLiteral("This plan already gains it"));
-                    about += QStringLiteral(", already gained in this plan");
-                }
-                box->setAccessibleDescription(about);
-                // Each list is one Tab stop; the arrow keys move within it.
-                box->setFocusPolicy(row == 1 ? Qt::StrongFocus : Qt::ClickFocus);
                 box->installEventFilter(this);
                 grid->addWidget(box, row, 0);
                 grid->addWidget(level, row, 1);
                 connect(box, &QCheckBox::toggled, this, &ReachDialog::update);
-                m_boxes[ref] = box;
+                const QString about =
+                    QStringLiteral("%1, needs level %2").arg(listCaption).arg(spell.level);
+                box->setAccessibleDescription(about);
+                m_spells[{slot, row}] = {box, level, about};
                 boxes.push_back(box);
             }
             grid->setRowStretch(int(list.spells.size()) + 1, 1);
@@ -136,7 +116,6 @@ ReachDialog::ReachDialog(const PlanState &plan, QWidget *parent)
     m_byLevel = new QSpinBox(this);
     m_byLevel->setObjectName(QStringLiteral("ReachByLevel"));
     m_byLevel->setRange(1, kMaxLevel);
-    m_byLevel->setValue(kMaxLevel);
     m_byLevel->setMinimumWidth(56);
     parchment::applyToSpinBox(m_byLevel);
     byLabel->setBuddy(m_byLevel);
@@ -146,10 +125,7 @@ ReachDialog::ReachDialog(const PlanState &plan, QWidget *parent)
     untick->setObjectName(QStringLiteral("ReachUntick"));
     untick->setAutoDefault(false);
     connect(untick, &QPushButton::clicked, this, [this] {
-        for (auto &[ref, box] : m_boxes) {
-            const QSignalBlocker block(box);
-            box->setChecked(false);
-        }
+        untickAll();
         update();
     });
 
@@ -180,7 +156,7 @@ ReachDialog::ReachDialog(const PlanState &plan, QWidget *parent)
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(12, 10, 12, 10);
-    layout->addWidget(caption);
+    layout->addWidget(m_caption);
     scroll->setWidget(sheet);
     sheet->setAutoFillBackground(false); // the dialog's parchment shows through
     layout->addWidget(scroll);
@@ -189,7 +165,76 @@ ReachDialog::ReachDialog(const PlanState &plan, QWidget *parent)
     layout->addWidget(m_order, 1);
     layout->addWidget(buttons);
 
+    startAgain(plan);
+}
+
+void ReachDialog::startAgain(const PlanState &plan)
+{
+    m_plan = plan;
+    m_applied.reset();
+    setResult(0);
+    m_caption->setText(
+        QStringLiteral("%1. Tick the spells you want: the fewest further steps that gain them "
+                       "all follow.")
+            .arg(planCaption(plan)));
+
+    // Every spell the plan does not gain yet is a choice, in plain ink; the ones it gains are
+    // faded and slanted, and say so to a screen reader. A style sheet is set only where the look
+    // changes, since setting one polishes the widget anew.
+    bool restyled = false;
+    for (const SpellLevel &l : spellLevels(plan)) {
+        const auto it = m_spells.find({l.slot, l.row});
+        if (it == m_spells.end())
+            continue;
+        SpellRow &spell = it->second;
+        const bool faded = l.level.has_value();
+        if (faded == spell.faded)
+            continue;
+        spell.faded = faded;
+        restyled = true;
+        const QString sheet =
+            faded ? QStringLiteral("color: %1; font-style: italic;").arg(parchment::kFaded.name())
+                  : QString();
+        spell.box->setStyleSheet(sheet);
+        spell.level->setStyleSheet(sheet);
+        spell.box->setToolTip(faded ? QStringLiteral("This plan already gains it") : QString());
+        spell.box->setAccessibleDescription(
+            faded ? spell.about + QStringLiteral(", already gained in this plan") : spell.about);
+    }
+
+    if (restyled) {
+        // A box takes its new size at once, but the lists and the scroll area above it keep the
+        // sizes they had until their layouts next run, after the dialog has been sized.
+        for (QWidget *group : m_lists->widget()->findChildren<QGroupBox *>())
+            group->updateGeometry();
+        m_lists->updateGeometry();
+    }
+
+    untickAll();
+    // Each list is one Tab stop, its first spell; the arrow keys move within it.
+    for (const std::vector<QCheckBox *> &boxes : m_groups)
+        for (QCheckBox *box : boxes)
+            box->setFocusPolicy(box == boxes.front() ? Qt::StrongFocus : Qt::ClickFocus);
+    if (QWidget *focus = focusWidget())
+        focus->clearFocus();
+    {
+        // Emptied first, so that the text is written anew even where it reads 31 already: the
+        // cursor at its start, no selection and nothing to undo, as in a new spin box.
+        const QSignalBlocker block(m_byLevel);
+        m_byLevel->clear();
+        m_byLevel->setValue(kMaxLevel);
+    }
     update();
+    m_lists->verticalScrollBar()->setValue(0);
+    m_lists->horizontalScrollBar()->setValue(0);
+}
+
+void ReachDialog::untickAll()
+{
+    for (auto &[ref, spell] : m_spells) {
+        const QSignalBlocker block(spell.box);
+        spell.box->setChecked(false);
+    }
 }
 
 bool ReachDialog::eventFilter(QObject *watched, QEvent *event)
@@ -226,16 +271,16 @@ bool ReachDialog::eventFilter(QObject *watched, QEvent *event)
 
 void ReachDialog::setTicked(SpellRef spell, bool ticked)
 {
-    const auto it = m_boxes.find(spell);
-    if (it != m_boxes.end())
-        it->second->setChecked(ticked);
+    const auto it = m_spells.find(spell);
+    if (it != m_spells.end())
+        it->second.box->setChecked(ticked);
 }
 
 std::vector<SpellRef> ReachDialog::ticked() const
 {
     std::vector<SpellRef> out;
-    for (const auto &[ref, box] : m_boxes)
-        if (box->isChecked())
+    for (const auto &[ref, spell] : m_spells)
+        if (spell.box->isChecked())
             out.push_back(ref);
     return out;
 }

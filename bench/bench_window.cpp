@@ -14,12 +14,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTimer>
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -309,6 +311,37 @@ void BM_WindowUndoWithSteps(benchmark::State &state)
         state.SkipWithError("research and undo did not pair up");
 }
 BENCHMARK(BM_WindowUndoWithSteps)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+// Plan, Reach Spells on a full plan until the dialog has painted, then Close. The first opening,
+// untimed, makes the dialog; the timed ones show the one the window keeps.
+void BM_ReachSpellsOpen(benchmark::State &state)
+{
+    ShownWindow shown(bench::samplePlan(Profession::Magician, kMaxLevel));
+    bool painted = shown.ok;
+    auto openAndClose = [&] {
+        QTimer watch; // runs in the dialog's own loop
+        std::optional<PaintCounter> counter;
+        int rounds = 0;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            if (dialog && !counter)
+                counter.emplace(dialog);
+            if ((counter && counter->paints > 0) || ++rounds > 100'000) {
+                painted = painted && counter && counter->paints > 0;
+                if (dialog)
+                    dialog->reject();
+            }
+        });
+        watch.start(0);
+        trigger(shown.window, "PlanReach");
+    };
+    openAndClose();
+    for (auto _ : state)
+        openAndClose();
+    if (!painted)
+        state.SkipWithError("Reach Spells did not paint");
+}
+BENCHMARK(BM_ReachSpellsOpen)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 // The bytes of the heap in use, where the C library can tell.
 std::optional<std::size_t> heapInUse()

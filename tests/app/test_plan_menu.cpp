@@ -15,6 +15,7 @@
 #include "plan/replay.h"
 #include "support/plan_builders.h"
 
+#include <QCheckBox>
 #include <QClipboard>
 #include <QFile>
 #include <QGuiApplication>
@@ -22,8 +23,12 @@
 #include <QImage>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSet>
+#include <QSpinBox>
 #include <QTableWidget>
 #include <QTimer>
 #include <functional>
@@ -32,6 +37,7 @@ using namespace quillmark;
 using test::planOf;
 using test::randomPlan;
 using Kind = dialogs::Shown::Kind;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -40,6 +46,57 @@ QChar accessKey(const QString &caption)
 {
     const qsizetype at = caption.indexOf(QLatin1Char('&'));
     return at >= 0 && at + 1 < caption.size() ? caption[at + 1].toLower() : QChar();
+}
+
+// What a player sees of Reach Spells as it opens: where it is, one line for each of its
+// controls, where the focus is, and its picture.
+struct ReachLook {
+    QPointer<ReachDialog> dialog;
+    QStringList lines;
+    QImage picture;
+};
+
+ReachLook lookAt(ReachDialog *dialog)
+{
+    // A dialog counts as active as soon as the window it belongs to is (QWindow::isActive): wait
+    // until it is the application's active window, with the focus given.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == dialog; }));
+    ReachLook look{dialog, {}, dialog->grab().toImage()};
+    auto rect = [](const QRect &r) {
+        return u"%1,%2 %3x%4"_s.arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+    };
+    const QWidget *focus = dialog->focusWidget();
+    look.lines << u"at "_s + rect(dialog->geometry())
+               << u"focus "_s + (focus ? focus->objectName() : QString())
+               << (dialog->appliedPlan() ? u"applied"_s : u"nothing applied"_s);
+    for (const QWidget *w : dialog->findChildren<QWidget *>()) {
+        if (w->objectName().startsWith(u"qt_"_s))
+            continue;
+        QString line =
+            u"%1 %2 policy %3 sheet \"%4\" tip \"%5\" about \"%6\""_s
+                .arg(w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className())
+                                               : w->objectName(),
+                     rect(w->geometry()))
+                .arg(int(w->focusPolicy()))
+                .arg(w->styleSheet(), w->toolTip(), w->accessibleDescription());
+        if (auto *label = qobject_cast<const QLabel *>(w))
+            line += u" \"%1\""_s.arg(label->text());
+        if (auto *button = qobject_cast<const QAbstractButton *>(w))
+            line +=
+                u" \"%1\"%2%3"_s.arg(button->text(), button->isChecked() ? u" ticked"_s : QString(),
+                                     button->isEnabled() ? QString() : u" disabled"_s);
+        if (auto *button = qobject_cast<const QPushButton *>(w); button && button->isDefault())
+            line += u" default"_s;
+        if (auto *spin = qobject_cast<const QSpinBox *>(w))
+            line += u" "_s + spin->text();
+        if (auto *scroll = qobject_cast<const QScrollArea *>(w))
+            line += u" scrolled %1 of %2, %3 of %4"_s.arg(scroll->horizontalScrollBar()->value())
+                        .arg(scroll->horizontalScrollBar()->maximum())
+                        .arg(scroll->verticalScrollBar()->value())
+                        .arg(scroll->verticalScrollBar()->maximum());
+        look.lines << line;
+    }
+    return look;
 }
 
 } // namespace
@@ -426,6 +483,115 @@ TEST_F(PlanMenuTest, ReachSpellsApplyIsOneHistoryEntry)
     action("EditRedo")->trigger();
     EXPECT_EQ(window->plan(), applied);
     EXPECT_TRUE(dialogs.shown().empty());
+}
+
+// Reach Spells is made once and kept while the profession stays: whatever was done in it, and
+// whatever became of the plan, it opens again as a dialog made anew for the plan does.
+TEST_F(PlanMenuTest, ReachSpellsOpensAgainAsIfMadeAnew)
+{
+    open();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+
+    // Opens Reach Spells on the window's plan and looks at it, then does `act` in it; closes it
+    // if `act` did not.
+    auto openReach = [&](const std::function<void(ReachDialog *)> &act) {
+        ReachLook look;
+        withModal([&] { action("PlanReach")->trigger(); },
+                  [&](QWidget *modal) {
+                      auto *dialog = qobject_cast<ReachDialog *>(modal);
+                      ASSERT_NE(dialog, nullptr);
+                      look = lookAt(dialog);
+                      if (act)
+                          act(dialog);
+                      if (dialog->isVisible())
+                          dialog->reject();
+                  });
+        return look;
+    };
+    // The same with a dialog made now: one of another profession opened first lets the kept one
+    // go.
+    auto madeAnew = [&] {
+        const PlanState plan = window->plan();
+        window->setPlan(planOf(
+            plan.profession == Profession::Cleric ? Profession::Magician : Profession::Cleric, {}));
+        openReach({});
+        window->setPlan(plan);
+        return openReach({});
+    };
+    auto box = [](ReachDialog *dialog, const char *name) {
+        return dialog->findChild<QCheckBox *>(QLatin1String(name));
+    };
+    auto button = [](ReachDialog *dialog, const char *name) {
+        return dialog->findChild<QPushButton *>(QLatin1String(name));
+    };
+
+    struct Case {
+        const char *what;
+        std::function<void(ReachDialog *)> inDialog;
+        std::function<void()> after;
+        bool planChanges = false;
+        bool sameDialog = true;
+    };
+    const std::vector<Case> cases = {
+        {"ticks and a level typed, moved and made larger, closed by Close",
+         [&](ReachDialog *dialog) {
+             dialog->setTicked({1, 4}, true);
+             dialog->setGeometry(dialog->geometry().adjusted(40, 30, 90, 70));
+             auto *byLevel = dialog->findChild<QSpinBox *>("ReachByLevel");
+             byLevel->setFocus();
+             QTest::keyClick(byLevel, Qt::Key_A, Qt::ControlModifier);
+             QTest::keyClicks(byLevel, "5");
+             ASSERT_EQ(byLevel->value(), 5);
+             click(button(dialog, "ReachClose"));
+         },
+         {}},
+        {"the keyboard in a list, the lists scrolled, Escape",
+         [&](ReachDialog *dialog) {
+             box(dialog, "Reach3_1")->setFocus();
+             QTest::keyClick(dialog->focusWidget(), Qt::Key_Down);
+             QTest::keyClick(dialog->focusWidget(), Qt::Key_Down);
+             QTest::keyClick(dialog->focusWidget(), Qt::Key_Space);
+             ASSERT_TRUE(box(dialog, "Reach3_3")->isChecked());
+             QScrollBar *bar = dialog->findChild<QScrollArea *>("ReachLists")->verticalScrollBar();
+             bar->setValue(bar->maximum());
+             QTest::keyClick(dialog->focusWidget(), Qt::Key_Escape);
+         },
+         {}},
+        {"Apply: the plan gains two spells",
+         [&](ReachDialog *dialog) {
+             dialog->setTicked({1, 5}, true);
+             dialog->setTicked({2, 2}, true);
+             click(button(dialog, "ReachApply"));
+             ASSERT_FALSE(dialog->isVisible());
+         },
+         {},
+         true},
+        {"Undo: the plan loses a spell", {}, [&] { action("EditUndo")->trigger(); }, true},
+        {"another profession",
+         [&](ReachDialog *dialog) {
+             dialog->setTicked({2, 1}, true);
+         },
+         [&] {
+             window->setPlan(planOf(Profession::Cleric, {5, 1}));
+         },
+         true, false},
+    };
+    window->setPlan(planOf(Profession::Magician, {1, 1, 3}));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const PlanState before = window->plan();
+        const QPointer<ReachDialog> used = openReach(c.inDialog).dialog;
+        if (c.after)
+            c.after();
+        EXPECT_EQ(window->plan() != before, c.planChanges);
+        const ReachLook again = openReach({});
+        EXPECT_EQ(again.dialog == used, c.sameDialog);
+        const ReachLook fresh = madeAnew();
+        EXPECT_EQ(difference(again.lines, fresh.lines), "");
+        EXPECT_TRUE(again.picture == fresh.picture) << "the pictures differ";
+        // Opened once more as it is: a dialog opens at the size its lists settle at.
+        EXPECT_EQ(difference(openReach({}).lines, fresh.lines), "");
+    }
 }
 
 TEST_F(PlanMenuTest, SavePictureWritesAPngAndCopyPicturePutsItOnTheClipboard)

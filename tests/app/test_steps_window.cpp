@@ -15,6 +15,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QTest>
@@ -455,6 +457,28 @@ TEST(ReachDialog, ApplyPastLevel31IsRefused)
     EXPECT_NE(dialog.result(), QDialog::Accepted);
     ASSERT_EQ(seam.texts().size(), 1u);
     EXPECT_EQ(seam.texts()[0], "The plan cannot go past level 31.");
+}
+
+// Shown at the size it asks for, the dialog shows its lists whole, without scroll bars: as made,
+// and when opened again on plans that gain other spells (each spell gained is slanted, which
+// changes its width).
+TEST(ReachDialog, ShowsItsListsWholeAtTheSizeItAsksFor)
+{
+    ReachDialog dialog(planOf(Profession::Magician, {1, 1, 3}));
+    auto *lists = dialog.findChild<QScrollArea *>(QStringLiteral("ReachLists"));
+    for (const PlanState &plan :
+         {planOf(Profession::Magician, {1, 1, 3}), planOf(Profession::Magician, longPath(31)),
+          planOf(Profession::Magician, {2})}) {
+        SCOPED_TRACE(plan.level);
+        dialog.startAgain(plan);
+        dialog.resize(dialog.sizeHint());
+        dialog.show();
+        QCoreApplication::processEvents(); // the layouts' requests
+        EXPECT_EQ(dialog.size(), dialog.sizeHint());
+        EXPECT_EQ(lists->horizontalScrollBar()->maximum(), 0);
+        EXPECT_EQ(lists->verticalScrollBar()->maximum(), 0);
+        dialog.hide();
+    }
 }
 
 TEST(PlanPicture, TheWindowAndEveryLevelBesideIt)
