@@ -76,9 +76,9 @@ private:
 
 // The X11 conversation itself, on the calling thread: for the fetch's thread, and for the tests.
 // It keeps its connection to the X server, its window and the atoms it interned from one read to
-// the next, and makes the connection again when the server has dropped it. A read that ended
-// without the owner's answer leaves its window behind, so that a late answer to it cannot pass for
-// the answer to a later read: the next read makes a window of its own.
+// the next, and makes the connection again when the server has dropped it. A read that got no
+// answer in time, or too much, leaves its window behind, so that a late answer or the rest of a
+// transfer cannot pass for a later read's: the next read makes a window of its own.
 class X11ClipboardReader {
 public:
     // `display` is the X display's name (":0"); empty takes $DISPLAY.
