@@ -26,7 +26,11 @@ done
 tmp=$(mktemp -d)
 pids=()
 cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    # The X servers are started in the command substitutions of `display`, subshells whose
+    # additions to pids are lost: they leave their process ids in a file.
+    for pid in "${pids[@]}" $(cat "$tmp/servers" 2>/dev/null); do
+        kill "$pid" 2>/dev/null || true
+    done
     wait 2>/dev/null || true
     rm -rf "$tmp"
 }
@@ -36,7 +40,7 @@ trap cleanup EXIT
 display() {
     exec 3>"$tmp/$1.fd"
     Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$tmp/$1.log" 2>&1 &
-    pids+=($!)
+    echo $! >>"$tmp/servers"
     exec 3>&-
     for _ in $(seq 100); do
         [ -s "$tmp/$1.fd" ] && break
