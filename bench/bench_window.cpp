@@ -163,6 +163,22 @@ struct ShownWindow {
     }
 };
 
+// The main window with a plan at level 30 and the steps window on show beside it, painted.
+struct ShownWithSteps {
+    ShownWindow shown{bench::samplePlan(Profession::Magician, 30)};
+    StepsWindow *steps = nullptr;
+    std::optional<PaintCounter> stepsPainted;
+    bool ok = false;
+
+    ShownWithSteps()
+    {
+        trigger(shown.window, "PlanSteps");
+        steps = shown.window.findChild<StepsWindow *>();
+        stepsPainted.emplace(steps);
+        ok = shown.ok && steps && paintNow(*stepsPainted);
+    }
+};
+
 // Research through the research dispatch (Edit, Research List runs the button's handler), with
 // the experience refresh and the repaint; the undo that makes room for the next step runs with
 // the clock stopped.
@@ -292,11 +308,10 @@ BENCHMARK(BM_StepsWindowCompare)->UseRealTime()->Unit(benchmark::kMicrosecond);
 // Undo in the main window with the steps window on show beside it, both repainted.
 void BM_WindowUndoWithSteps(benchmark::State &state)
 {
-    ShownWindow shown(bench::samplePlan(Profession::Magician, 30));
-    trigger(shown.window, "PlanSteps");
-    auto *steps = shown.window.findChild<StepsWindow *>();
-    PaintCounter stepsPainted(steps);
-    bool painted = shown.ok && steps && paintNow(stepsPainted);
+    ShownWithSteps both;
+    ShownWindow &shown = both.shown;
+    PaintCounter &stepsPainted = *both.stepsPainted;
+    bool painted = both.ok;
     for (auto _ : state) {
         state.PauseTiming();
         trigger(shown.window, "EditResearchList");
@@ -358,11 +373,10 @@ std::optional<std::size_t> heapInUse()
 // pile up: the growth over 10,000 pairs is no more than over 2,000.
 void BM_UndoRedoHeapWithSteps(benchmark::State &state)
 {
-    ShownWindow shown(bench::samplePlan(Profession::Magician, 30));
-    trigger(shown.window, "PlanSteps");
-    auto *steps = shown.window.findChild<StepsWindow *>();
-    PaintCounter stepsPainted(steps);
-    bool painted = shown.ok && steps && paintNow(stepsPainted);
+    ShownWithSteps both;
+    ShownWindow &shown = both.shown;
+    PaintCounter &stepsPainted = *both.stepsPainted;
+    bool painted = both.ok;
     trigger(shown.window, "EditResearchList");
     painted = painted && paintNow(stepsPainted);
     auto pairs = [&](int count) {
