@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcutEvent>
+#include <QWindow>
 #include <algorithm>
 #include <deque>
 #include <memory>
@@ -186,6 +187,31 @@ Answer nextAnswer(Answer fallback)
     return a;
 }
 
+// Qt's own file dialog, hidden rather than closed when it is done: QDialog closes its window,
+// which destroys it, and the next opening then makes a new window, waits for the X server twice
+// while doing so, and paints into a new backing store. The platform's dialog (on Windows), which
+// has no window of its own, is left to QFileDialog.
+class KeptFileDialog : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+
+protected:
+    void done(int result) override
+    {
+        if (!windowHandle() || !windowHandle()->isVisible()) {
+            QFileDialog::done(result);
+            return;
+        }
+        setResult(result);
+        hide(); // ends exec()
+        if (result == Accepted)
+            emit accepted();
+        else if (result == Rejected)
+            emit rejected();
+        emit finished(result);
+    }
+};
+
 template <typename T> std::optional<T> nextQueued(std::deque<std::optional<T>> &queue)
 {
     std::optional<T> next;
@@ -222,7 +248,7 @@ std::optional<QString> pickedFile(QWidget *parent, QFileDialog::AcceptMode mode,
         dialog = nullptr;
     }
     if (!dialog) {
-        dialog = new QFileDialog(owner);
+        dialog = new KeptFileDialog(owner);
         if (!owner)
             unowned.reset(dialog);
         dialog->setObjectName(name);
@@ -231,7 +257,10 @@ std::optional<QString> pickedFile(QWidget *parent, QFileDialog::AcceptMode mode,
         dialog->setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     }
     dialog->setWindowTitle(caption);
-    dialog->setNameFilter(filter);
+    // Setting the filter again, even the same one, sorts the folder's list again after the
+    // dialog's first paint: the list, the side bar and the folder box would then be drawn twice.
+    if (dialog->nameFilters() != QStringList{filter})
+        dialog->setNameFilter(filter);
     dialog->setDefaultSuffix(suffix);
     // A file to save is proposed in its folder, its name ready to be typed over; a file to open
     // starts with an empty name, whatever was picked the last time.
