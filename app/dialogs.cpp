@@ -1,4 +1,5 @@
 #include "app/dialogs.h"
+#include "app/hidden_when_done.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -214,13 +215,10 @@ protected:
     }
 };
 
-// Qt's own file dialog, hidden rather than closed when it is done: QDialog closes its window,
-// which destroys it, and the next opening then makes a new window, waits for the X server twice
-// while doing so, and paints into a new backing store. The platform's dialog (on Windows), which
-// has no window of its own, is left to QFileDialog.
-class KeptFileDialog : public QFileDialog {
+// The file dialog a window keeps, shown again in the same window.
+class KeptFileDialog : public HiddenWhenDone<QFileDialog> {
 public:
-    using QFileDialog::QFileDialog;
+    using HiddenWhenDone::HiddenWhenDone;
 
 protected:
     void showEvent(QShowEvent *event) override
@@ -230,20 +228,6 @@ protected:
         for (QAbstractItemView *view : findChildren<QAbstractItemView *>())
             view->viewport()->installEventFilter(m_sameLook);
         QFileDialog::showEvent(event);
-    }
-    void done(int result) override
-    {
-        if (!windowHandle() || !windowHandle()->isVisible()) {
-            QFileDialog::done(result);
-            return;
-        }
-        setResult(result);
-        hide(); // ends exec()
-        if (result == Accepted)
-            emit accepted();
-        else if (result == Rejected)
-            emit rejected();
-        emit finished(result);
     }
 
 private:
@@ -379,19 +363,24 @@ std::optional<int> choose(QWidget *parent, const QString &text, const QStringLis
             return std::nullopt;
         return choice;
     }
-    QMessageBox box(QMessageBox::Question, kTitle, forDisplay(text), QMessageBox::NoButton, parent);
+    // Hidden when answered and deleted only once the window's event loop has it again: what the
+    // choice opens next (a file dialog) is shown first, without waiting for the X server to
+    // take this box's window and its backing store away.
+    auto *box = new HiddenWhenDone<QMessageBox>(QMessageBox::Question, kTitle, forDisplay(text),
+                                                QMessageBox::NoButton, parent);
     std::vector<QAbstractButton *> buttons;
-    auto *atOnce = new ClickAtOnce(&box);
+    auto *atOnce = new ClickAtOnce(box);
     for (const QString &choice : choices) {
-        buttons.push_back(box.addButton(choice, QMessageBox::AcceptRole));
+        buttons.push_back(box->addButton(choice, QMessageBox::AcceptRole));
         buttons.back()->installEventFilter(atOnce);
     }
-    box.addButton(QMessageBox::Cancel);
-    box.setEscapeButton(QMessageBox::Cancel);
+    box->addButton(QMessageBox::Cancel);
+    box->setEscapeButton(QMessageBox::Cancel);
     if (!buttons.empty())
-        box.setDefaultButton(static_cast<QPushButton *>(buttons.front()));
-    box.exec();
-    const auto chosen = std::find(buttons.begin(), buttons.end(), box.clickedButton());
+        box->setDefaultButton(static_cast<QPushButton *>(buttons.front()));
+    box->exec();
+    const auto chosen = std::find(buttons.begin(), buttons.end(), box->clickedButton());
+    box->deleteLater();
     if (chosen == buttons.end())
         return std::nullopt;
     return int(chosen - buttons.begin());
