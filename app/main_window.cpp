@@ -92,6 +92,7 @@ MainWindow::MainWindow(WindowSettings settings, QWidget *parent)
         else
             m_recovery.keep(m_document.record());
     });
+    m_pictureWrites.setMaxThreadCount(1);
     buildMenus();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     setAcceptDrops(true);
@@ -100,6 +101,8 @@ MainWindow::MainWindow(WindowSettings settings, QWidget *parent)
 
 MainWindow::~MainWindow()
 {
+    // A picture being written is finished, not lost with the window.
+    m_pictureWrites.waitForDone();
     // A Hear Spell sequence waiting inside this window's handler must not go on without it.
     if (m_hear)
         m_hear->abort();
@@ -569,12 +572,17 @@ void MainWindow::savePicture()
         QStringLiteral("Pictures (*.png)"), QStringLiteral("png"));
     if (!path)
         return;
-    // Written as a plan is: never through a link, all of it or nothing, and a failure told with
-    // the system's reason ("No space left on device").
-    if (const WriteResult written =
-            writeFileSafely(*path, pngBytes(picture()), Written::Picture, WriteMode::Replace);
-        !written.ok)
-        dialogs::information(this, written.message);
+    // The window as it is now; the rest waits for nothing on screen. Written as a plan is: never
+    // through a link, all of it or nothing, and a failure told with the system's reason ("No
+    // space left on device").
+    m_pictureWrites.start([this, shot = picture(), where = *path] {
+        const WriteResult written =
+            writeFileSafely(where, pngBytes(shot), Written::Picture, WriteMode::Replace);
+        if (!written.ok)
+            QMetaObject::invokeMethod(
+                this, [this, message = written.message] { dialogs::information(this, message); },
+                Qt::QueuedConnection);
+    });
 }
 
 } // namespace quillmark

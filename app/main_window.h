@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QMainWindow>
 #include <QString>
+#include <QThreadPool>
 #include <QTimer>
 #include <functional>
 #include <memory>
@@ -153,6 +154,9 @@ private:
     ReachDialog *m_reach = nullptr; // Plan, Reach Spells, made on first use
     Recovery m_recovery;
     QTimer m_keepTimer;
+    // Save Picture's PNG, a tenth of a second's work for a full plan, is made and written here,
+    // off the window's thread and one picture at a time, in the order they were asked for.
+    QThreadPool m_pictureWrites;
     // Last, so that a clipboard read still under way ends before the rest of the window goes.
     ClipboardFetch m_clipboard;
 };

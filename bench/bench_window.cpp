@@ -8,7 +8,10 @@
 
 #include "app/main_window.h"
 #include "app/plan_document.h"
+#include "app/plan_picture.h"
+#include "app/plan_view.h"
 #include "app/steps_window.h"
+#include "io/plan_file.h"
 #include "io/sound.h"
 #include "plan/compare.h"
 
@@ -21,6 +24,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <benchmark/benchmark.h>
 
@@ -357,6 +361,28 @@ void BM_ReachSpellsOpen(benchmark::State &state)
         state.SkipWithError("Reach Spells did not paint");
 }
 BENCHMARK(BM_ReachSpellsOpen)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+// Save Picture's work once its dialog has closed, for a full plan: the window grabbed with the
+// whole plan beside it (on the window's thread), made a PNG and written over the file of the
+// iteration before (off it).
+void BM_SavePictureWrite(benchmark::State &state)
+{
+    ShownWindow shown(bench::samplePlan(Profession::Magician, kMaxLevel));
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("plan.png"));
+    auto *view = shown.window.findChild<PlanView *>();
+    bool written = shown.ok && view && folder.isValid();
+    for (auto _ : state) {
+        if (!written)
+            break;
+        written = writeFileSafely(path, pngBytes(planPicture(view, shown.window.plan())),
+                                  Written::Picture, WriteMode::Replace)
+                      .ok;
+    }
+    if (!written)
+        state.SkipWithError("the picture was not written");
+}
+BENCHMARK(BM_SavePictureWrite)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // The bytes of the heap in use, where the C library can tell.
 std::optional<std::size_t> heapInUse()

@@ -98,12 +98,24 @@ measure "undo and redo (Ctrl+Z, Ctrl+Y)" "Quillmark 1.0" "ctrl+z,ctrl+y"
 # A file dialog fills its list from a thread: settled only after 300 ms without drawing.
 measure "Compare With's file dialog opens" "Quillmark 1.0" "~alt+p,~c,alt+f,~Escape" 300
 measure "Save Picture's file dialog opens" "Quillmark 1.0" "~alt+f,i,~Escape" 300
+# Save Picture's Save, the picture written over the one of the round before: timed from the key
+# that answers Yes to the dialog's question whether to replace it (Shift+Tab there goes from No to
+# Yes) to the main window drawn again where the dialogs were. The first picture is written untimed.
+main=$(DISPLAY=$quillmark_display xdotool search --name 'Quillmark 1.0$' | head -1)
+writes="Save Picture writes the picture"
+if [[ -z "${ACTIONS_ONLY:-}" || "$writes" =~ $ACTIONS_ONLY ]]; then
+    DISPLAY=$quillmark_display xdotool windowfocus --sync "$main" key --delay 500 alt+f i Return
+    for _ in $(seq 100); do
+        [ -n "$(find "$HOME" -name '*.png' -print -quit)" ] && break
+        sleep 0.1
+    done
+fi
+measure "$writes" "Quillmark 1.0" "~alt+f,~i,~Return,~shift+Tab,Return" 300
 measure "Reach Spells opens" "Quillmark 1.0" "~alt+p,r,~Escape"
 # The clipboard's plan pasted over the plan (Ctrl+Shift+V); then, untimed, plan.txt opened again
 # from File, Recent Plans, without saving the pasted plan.
 measure "Paste Plan (Ctrl+Shift+V)" "Quillmark 1.0" "ctrl+shift+v,~alt+f,~r,~1,~alt+n"
 # The steps window on show beside the main window, its step of level 15 selected.
-main=$(DISPLAY=$quillmark_display xdotool search --name 'Quillmark 1.0$' | head -1)
 DISPLAY=$quillmark_display xdotool windowfocus --sync "$main" key ctrl+t
 steps=$(DISPLAY=$quillmark_display timeout 20 xdotool search --sync --name '^Quillmark - Steps$' |
     head -1)

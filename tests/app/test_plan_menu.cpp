@@ -665,6 +665,8 @@ TEST_F(PlanMenuTest, SavePictureWritesAPngAndCopyPicturePutsItOnTheClipboard)
     EXPECT_EQ(dialogs.shown()[0].title, "Save Picture");
     EXPECT_EQ(dialogs.shown()[0].text, "Pictures (*.png)");
     EXPECT_EQ(dialogs.shown()[0].proposed, programFile("Magician.png"));
+    // The picture is made a PNG and written off the window's thread, whole or not at all.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(programFile("Mine.png")); }));
     QFile file(programFile("Mine.png"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
@@ -699,11 +701,20 @@ TEST_F(PlanMenuTest, SavePictureWritesAPngAndCopyPicturePutsItOnTheClipboard)
     const QString nowhere = programFile("no such folder/Ann.png");
     dialogs.queuePickedFile(nowhere);
     action("FileSavePicture")->trigger();
-    ASSERT_EQ(dialogs.shown().size(), 2u);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs.shown().size() == 2u; }));
     EXPECT_EQ(dialogs.shown()[1].kind, Kind::Information);
     EXPECT_TRUE(dialogs.shown()[1].text.startsWith("The picture could not be saved as " +
                                                    QDir::toNativeSeparators(nowhere) + " ("));
     EXPECT_FALSE(QFile::exists(nowhere));
+
+    // A picture asked for just before the window goes is still written, whole.
+    const QString last = programFile("Last.png");
+    dialogs.queuePickedFile(last);
+    action("FileSavePicture")->trigger();
+    window.reset();
+    QImage written;
+    EXPECT_TRUE(written.load(last, "PNG"));
+    EXPECT_EQ(written.size(), expected.size());
 }
 
 // As File > Save, Save Picture never writes through a link, to a file elsewhere or to nothing:
@@ -730,7 +741,7 @@ TEST_F(PlanMenuTest, SavePictureNeverWritesThroughALink)
         dialogs.clear();
         dialogs.queuePickedFile(link);
         action("FileSavePicture")->trigger();
-        ASSERT_EQ(dialogs.shown().size(), 2u);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs.shown().size() == 2u; }));
         EXPECT_EQ(dialogs.shown()[1].text, linkRefusal(link, Written::Picture));
         EXPECT_EQ(QFileInfo::exists(target), !dangling);
         if (!dangling) {
