@@ -1,6 +1,7 @@
 #include "app/dialogs.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFileDialog>
@@ -12,6 +13,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcutEvent>
+#include <QWindow>
 #include <algorithm>
 #include <deque>
 #include <memory>
@@ -186,6 +188,68 @@ Answer nextAnswer(Answer fallback)
     return a;
 }
 
+// Qt's item views draw themselves whole whenever their window becomes active or inactive, for the
+// colours of an inactive selection. Where the palette's inactive colours are its active ones,
+// nothing would change: the event goes on to the viewport's children (an editor) as QWidget
+// passes it on, and the view is left as it is.
+class SameLookActiveOrNot : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::WindowActivate && event->type() != QEvent::WindowDeactivate)
+            return QObject::eventFilter(watched, event);
+        auto *viewport = static_cast<QWidget *>(watched);
+        const QWidget *view = viewport->parentWidget();
+        if (!view || !view->palette().isEqual(QPalette::Active, QPalette::Inactive))
+            return QObject::eventFilter(watched, event);
+        for (QObject *child : viewport->children()) {
+            auto *widget = qobject_cast<QWidget *>(child);
+            if (widget && widget->isVisible() && !widget->isWindow())
+                QCoreApplication::sendEvent(widget, event);
+        }
+        return true;
+    }
+};
+
+// Qt's own file dialog, hidden rather than closed when it is done: QDialog closes its window,
+// which destroys it, and the next opening then makes a new window, waits for the X server twice
+// while doing so, and paints into a new backing store. The platform's dialog (on Windows), which
+// has no window of its own, is left to QFileDialog.
+class KeptFileDialog : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+
+protected:
+    void showEvent(QShowEvent *event) override
+    {
+        // Installed again on each showing, in front of the views' own filters (installing a
+        // filter twice keeps one); a view made since is included.
+        for (QAbstractItemView *view : findChildren<QAbstractItemView *>())
+            view->viewport()->installEventFilter(m_sameLook);
+        QFileDialog::showEvent(event);
+    }
+    void done(int result) override
+    {
+        if (!windowHandle() || !windowHandle()->isVisible()) {
+            QFileDialog::done(result);
+            return;
+        }
+        setResult(result);
+        hide(); // ends exec()
+        if (result == Accepted)
+            emit accepted();
+        else if (result == Rejected)
+            emit rejected();
+        emit finished(result);
+    }
+
+private:
+    SameLookActiveOrNot *m_sameLook = new SameLookActiveOrNot(this);
+};
+
 template <typename T> std::optional<T> nextQueued(std::deque<std::optional<T>> &queue)
 {
     std::optional<T> next;
@@ -222,7 +286,7 @@ std::optional<QString> pickedFile(QWidget *parent, QFileDialog::AcceptMode mode,
         dialog = nullptr;
     }
     if (!dialog) {
-        dialog = new QFileDialog(owner);
+        dialog = new KeptFileDialog(owner);
         if (!owner)
             unowned.reset(dialog);
         dialog->setObjectName(name);
@@ -231,7 +295,10 @@ std::optional<QString> pickedFile(QWidget *parent, QFileDialog::AcceptMode mode,
         dialog->setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     }
     dialog->setWindowTitle(caption);
-    dialog->setNameFilter(filter);
+    // Setting the filter again, even the same one, sorts the folder's list again after the
+    // dialog's first paint: the list, the side bar and the folder box would then be drawn twice.
+    if (dialog->nameFilters() != QStringList{filter})
+        dialog->setNameFilter(filter);
     dialog->setDefaultSuffix(suffix);
     // A file to save is proposed in its folder, its name ready to be typed over; a file to open
     // starts with an empty name, whatever was picked the last time.

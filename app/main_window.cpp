@@ -93,6 +93,8 @@ MainWindow::MainWindow(WindowSettings settings, QWidget *parent)
             m_recovery.keep(m_document.record());
     });
     m_pictureWrites.setMaxThreadCount(1);
+    // It yields to the window whenever both want the processor.
+    m_pictureWrites.setThreadPriority(QThread::IdlePriority);
     buildMenus();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     setAcceptDrops(true);
@@ -572,12 +574,12 @@ void MainWindow::savePicture()
         QStringLiteral("Pictures (*.png)"), QStringLiteral("png"));
     if (!path)
         return;
-    // The window as it is now; the rest waits for nothing on screen. Written as a plan is: never
-    // through a link, all of it or nothing, and a failure told with the system's reason ("No
-    // space left on device").
-    m_pictureWrites.start([this, shot = picture(), where = *path] {
-        const WriteResult written =
-            writeFileSafely(where, pngBytes(shot), Written::Picture, WriteMode::Replace);
+    // The window taken as it is now; the rest waits for nothing on screen. Written as a plan is:
+    // never through a link, all of it or nothing, and a failure told with the system's reason
+    // ("No space left on device").
+    m_pictureWrites.start([this, parts = pictureParts(m_view), shown = plan(), where = *path] {
+        const WriteResult written = writeFileSafely(where, pngBytes(planPicture(parts, shown)),
+                                                    Written::Picture, WriteMode::Replace);
         if (!written.ok)
             QMetaObject::invokeMethod(
                 this, [this, message = written.message] { dialogs::information(this, message); },

@@ -154,8 +154,8 @@ private:
     ReachDialog *m_reach = nullptr; // Plan, Reach Spells, made on first use
     Recovery m_recovery;
     QTimer m_keepTimer;
-    // Save Picture's PNG, a tenth of a second's work for a full plan, is made and written here,
-    // off the window's thread and one picture at a time, in the order they were asked for.
+    // Save Picture's picture and PNG, a tenth of a second's work for a full plan, are made and
+    // written here, off the window's thread, one at a time and in the order they were asked for.
     QThreadPool m_pictureWrites;
     // Last, so that a clipboard read still under way ends before the rest of the window goes.
     ClipboardFetch m_clipboard;

@@ -20,9 +20,20 @@ constexpr int kPad = 6; // between a cell's edge and its text
 
 } // namespace
 
+PictureParts pictureParts(QWidget *mainWindowContents)
+{
+    return {mainWindowContents ? mainWindowContents->grab().toImage() : QImage(),
+            picture(QStringLiteral(":/background.png"))};
+}
+
 QImage planPicture(QWidget *mainWindowContents, const PlanState &plan)
 {
-    const QPixmap window = mainWindowContents ? mainWindowContents->grab() : QPixmap();
+    return planPicture(pictureParts(mainWindowContents), plan);
+}
+
+QImage planPicture(const PictureParts &parts, const PlanState &plan)
+{
+    const QImage &window = parts.window;
     const qreal ratio = window.isNull() ? 1.0 : window.devicePixelRatio();
     const QSize windowSize = window.isNull() ? QSize() : window.deviceIndependentSize().toSize();
 
@@ -66,13 +77,14 @@ QImage planPicture(QWidget *mainWindowContents, const PlanState &plan)
     QImage image((QSizeF(size) * ratio).toSize(), QImage::Format_RGB32);
     image.setDevicePixelRatio(ratio);
     QPainter p(&image);
-    const QPixmap parchmentPicture =
-        QPixmap::fromImage(picture(QStringLiteral(":/background.png")));
     p.fillRect(QRect(QPoint(0, 0), size), parchment::kBackground);
-    if (!parchmentPicture.isNull())
-        p.drawTiledPixmap(QRect(QPoint(0, 0), size), parchmentPicture);
+    // Tiled from the corner; images, as pixmaps belong to the window's thread.
+    if (const QSize tile = parts.parchment.deviceIndependentSize().toSize(); !tile.isEmpty())
+        for (int y = 0; y < size.height(); y += tile.height())
+            for (int x = 0; x < size.width(); x += tile.width())
+                p.drawImage(x, y, parts.parchment);
     if (!window.isNull()) {
-        p.drawPixmap(kMargin, kMargin, window);
+        p.drawImage(kMargin, kMargin, window);
         p.setPen(parchment::kRule);
         p.drawRect(QRect(QPoint(kMargin - 1, kMargin - 1), windowSize + QSize(1, 1)));
     }

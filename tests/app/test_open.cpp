@@ -373,8 +373,10 @@ TEST_F(OpenTest, TheFileDialogTakesATypedPath)
     dialogs.showFileDialogs(true);
 
     // Each time: the plans folder, the plans filter, an empty name to type into; the window
-    // shows the dialog it made the first time again.
+    // shows the dialog it made the first time again, in the same window of the platform (closing
+    // the dialog would destroy that window, and the next opening make a new one).
     QFileDialog *first = nullptr;
+    WId firstWindow = 0;
     const struct {
         const char *file;
         Profession profession;
@@ -393,6 +395,7 @@ TEST_F(OpenTest, TheFileDialogTakesATypedPath)
         QStringList filters;
         bool native = true;
         QFileDialog *shown = nullptr;
+        WId shownWindow = 0;
         int tries = 0;
         QTimer answer;
         answer.setInterval(10);
@@ -406,6 +409,7 @@ TEST_F(OpenTest, TheFileDialogTakesATypedPath)
                 return;
             answer.stop();
             shown = dialog;
+            shownWindow = dialog->winId();
             folder = dialog->directory().absolutePath();
             filters = dialog->nameFilters();
             native = !dialog->testOption(QFileDialog::DontUseNativeDialog);
@@ -431,9 +435,12 @@ TEST_F(OpenTest, TheFileDialogTakesATypedPath)
         answer.start();
         action("FileOpen")->trigger();
         ASSERT_NE(shown, nullptr) << "no file dialog for " << c.file;
-        if (!first)
+        if (!first) {
             first = shown;
+            firstWindow = shownWindow;
+        }
         EXPECT_EQ(shown, first);
+        EXPECT_EQ(shownWindow, firstWindow);
         EXPECT_EQ(folder, QDir(programDir()).absolutePath());
         EXPECT_EQ(filters, QStringList{"Plans (*.txt)"});
         EXPECT_EQ(typedBefore, "");
