@@ -592,16 +592,27 @@ void StepsWindow::setComparison(const PlanState &other, const QString &otherName
 
 void StepsWindow::drawOnceActive()
 {
-    if (isActiveWindow() || !isVisible() || m_drawAnyway->isActive())
-        return;
-    setUpdatesEnabled(false);
-    m_drawAnyway->start();
+    if (!isActiveWindow() && isVisible())
+        m_drawAnyway->start();
 }
 
 void StepsWindow::drawAgain()
 {
     m_drawAnyway->stop();
-    setUpdatesEnabled(true); // which draws the whole window
+    if (m_drawHeld) {
+        m_drawHeld = false;
+        QCoreApplication::postEvent(this, new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
+    }
+}
+
+bool StepsWindow::event(QEvent *event)
+{
+    // The window's paint of what changed, asked for while drawOnceActive waits: held until then.
+    if (event->type() == QEvent::UpdateRequest && m_drawAnyway->isActive()) {
+        m_drawHeld = true;
+        return true;
+    }
+    return QWidget::event(event);
 }
 
 void StepsWindow::changeEvent(QEvent *event)

@@ -65,6 +65,7 @@ public:
     void moveDown();
 
 protected:
+    bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void showEvent(QShowEvent *event) override;
@@ -97,6 +98,7 @@ private:
     bool m_stale = true;
     // Ends drawOnceActive's wait for a window that is never made active.
     QTimer *m_drawAnyway = nullptr;
+    bool m_drawHeld = false; // a paint was asked for during the wait
 
     QLabel *m_caption = nullptr;
     QPushButton *m_stopComparing = nullptr;
