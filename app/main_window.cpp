@@ -494,10 +494,10 @@ StepsWindow *MainWindow::showSteps()
     return m_steps;
 }
 
-void MainWindow::placeBeside(QWidget *window) const
+void MainWindow::placeBeside(QWidget *window, const std::optional<QSize> &size) const
 {
-    quillmark::placeBeside(window, this,
-                           m_view->mapToGlobal(m_view->shownSpellBox().topLeft()).x());
+    quillmark::placeBeside(window, this, m_view->mapToGlobal(m_view->shownSpellBox().topLeft()).x(),
+                           size);
 }
 
 void MainWindow::comparePlan()
@@ -531,13 +531,19 @@ void MainWindow::compareWith(const PlanRead &read, const QString &name)
     if (!read.note.isEmpty())
         dialogs::information(this, read.note);
     StepsWindow *steps = showSteps();
-    steps->setComparison(read.plan, name);
-    // Two plans side by side take a wider window; it moves only if it now covers this one or
-    // runs off the screen.
-    const QScreen *where = screen();
-    if (steps->frameGeometry().intersects(frameGeometry()) ||
-        (where && !where->availableGeometry().contains(steps->frameGeometry())))
-        placeBeside(steps);
+    steps->drawOnceActive();
+    steps->setComparison(read.plan, name, [this, steps](const QSize &size) {
+        // Two plans side by side take a wider window; it moves only if it would cover this one
+        // or run off the screen.
+        QRect frame = steps->frameGeometry();
+        frame.setSize(frame.size() + size - steps->size());
+        const QScreen *where = screen();
+        if (frame.intersects(frameGeometry()) ||
+            (where && !where->availableGeometry().contains(frame)))
+            placeBeside(steps, size);
+        else if (size != steps->size())
+            steps->resize(size);
+    });
 }
 
 void MainWindow::reachSpells()

@@ -126,7 +126,7 @@ private:
     // ---- The whole plan: the steps window, comparison, the spell planner, the picture ----
     // The steps window, made on first use, on show beside this window.
     StepsWindow *showSteps();
-    void placeBeside(QWidget *window) const;
+    void placeBeside(QWidget *window, const std::optional<QSize> &size = {}) const;
     void comparePlan();
     // Shows `read` beside this plan in the steps window, named `name`, or says why it failed.
     void compareWith(const PlanRead &read, const QString &name);

@@ -28,6 +28,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <functional>
+#include <vector>
 
 namespace quillmark {
 namespace {
@@ -147,6 +148,8 @@ private:
         textOption.setTextDirection(opt.direction);
         textOption.setAlignment(QStyle::visualAlignment(opt.direction, opt.displayAlignment));
         QTextLayout &layout = laid->layout;
+        // The shaped glyphs kept too, or every draw shapes the text again.
+        layout.setCacheEnabled(true);
         layout.setText(opt.text);
         layout.setFont(opt.font);
         layout.setTextOption(textOption);
@@ -432,6 +435,11 @@ StepsWindow::StepsWindow(PlanDocument &document, QWidget *parent)
     layout->addLayout(top);
     layout->addWidget(m_tabs, 1);
 
+    m_drawAnyway = new QTimer(this);
+    m_drawAnyway->setSingleShot(true);
+    m_drawAnyway->setInterval(kActivationPatienceMs);
+    connect(m_drawAnyway, &QTimer::timeout, this, &StepsWindow::drawAgain);
+
     resize(620, 600);
     refresh();
     connect(&m_document, &PlanDocument::changed, this, [this](PlanDocument::Changes what) {
@@ -563,17 +571,76 @@ void StepsWindow::setPlan(const PlanState &plan)
     refresh();
 }
 
-void StepsWindow::setComparison(const PlanState &other, const QString &otherName)
+void StepsWindow::setComparison(const PlanState &other, const QString &otherName,
+                                const std::function<void(const QSize &size)> &place)
 {
-    m_other = other;
-    // A long name (a whole line of a forum post, say) would make the window as wide as the name:
-    // it is shown cut, and whole in the tooltips of where it is shown.
-    m_otherName = m_caption->fontMetrics().elidedText(otherName, Qt::ElideRight, 240);
-    m_otherWholeName = m_otherName == otherName ? QString() : otherName;
-    refresh();
-    // Two plans side by side need the room of two.
-    if (width() < kComparingWidth)
-        resize(kComparingWidth, height());
+    settleColumnsAfter([&] {
+        m_other = other;
+        // A long name (a whole line of a forum post, say) would make the window as wide as the
+        // name: it is shown cut, and whole in the tooltips of where it is shown.
+        m_otherName = m_caption->fontMetrics().elidedText(otherName, Qt::ElideRight, 240);
+        m_otherWholeName = m_otherName == otherName ? QString() : otherName;
+        refresh();
+        // Two plans side by side need the room of two.
+        const QSize wanted(std::max(width(), kComparingWidth), height());
+        if (place)
+            place(wanted);
+        else if (wanted != size())
+            resize(wanted);
+    });
+}
+
+void StepsWindow::drawOnceActive()
+{
+    if (!isActiveWindow() && isVisible())
+        m_drawAnyway->start();
+}
+
+void StepsWindow::drawAgain()
+{
+    m_drawAnyway->stop();
+    if (m_drawHeld) {
+        m_drawHeld = false;
+        QCoreApplication::postEvent(this, new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
+    }
+}
+
+bool StepsWindow::event(QEvent *event)
+{
+    // The window's paint of what changed, asked for while drawOnceActive waits: held until then.
+    if (event->type() == QEvent::UpdateRequest && m_drawAnyway->isActive()) {
+        m_drawHeld = true;
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+void StepsWindow::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_drawAnyway->isActive())
+        drawAgain();
+    QWidget::changeEvent(event);
+}
+
+void StepsWindow::settleColumnsAfter(const std::function<void()> &change)
+{
+    // A table repaints the columns that changed width from a zero timer (its columnResized slot),
+    // which runs after the window's next paint and draws the table a second time. While the
+    // columns change here, that slot is left out; the tables are then laid out once, before the
+    // paint.
+    const char *resized = SIGNAL(sectionResized(int, int, int));
+    const char *slot = SLOT(columnResized(int, int, int));
+    std::vector<QTableWidget *> held;
+    for (QTableWidget *table : {m_levels, m_spells})
+        if (QObject::disconnect(table->horizontalHeader(), resized, table, slot))
+            held.push_back(table);
+    change();
+    if (layout())
+        layout()->activate();
+    for (QTableWidget *table : held) {
+        QObject::connect(table->horizontalHeader(), resized, table, slot);
+        table->doItemsLayout();
+    }
 }
 
 void StepsWindow::clearComparison()

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <optional>
 
 class QAction;
@@ -14,10 +15,15 @@ class QMenu;
 class QPushButton;
 class QTabWidget;
 class QTableWidget;
+class QTimer;
 
 namespace quillmark {
 
 class PlanDocument;
+
+// How long a steps window asked to come forward waits to be told it is active before it draws
+// anyway: on X11 the news comes a few milliseconds after the request.
+inline constexpr int kActivationPatienceMs = 100;
 
 // The whole plan at a glance, beside the main window: one row per level (its list, what the
 // step gained, the level's experience and walls) and every spell of the profession with the
@@ -34,9 +40,16 @@ public:
 
     const PlanState &plan() const { return m_plan; }
 
-    // Shows `other`, named `otherName` ("Ann's plan", a file name), beside the plan.
-    void setComparison(const PlanState &other, const QString &otherName);
+    // Shows `other`, named `otherName` ("Ann's plan", a file name), beside the plan, in a window
+    // wide enough for two. `place`, if given, gives the window that size (and places it) in
+    // place of a plain resize; the tables are laid out once for both.
+    void setComparison(const PlanState &other, const QString &otherName,
+                       const std::function<void(const QSize &size)> &place = {});
     void clearComparison();
+    // For a window just asked to come forward: draws nothing until it is active, or for at most
+    // kActivationPatienceMs, so that what changes meanwhile and the active look (its current
+    // cell's focus frame) are drawn in one paint rather than one paint and then another.
+    void drawOnceActive();
     bool comparing() const { return m_other.has_value(); }
 
     // The level whose step the edit buttons act on; 0 when no row is selected.
@@ -52,9 +65,11 @@ public:
     void moveDown();
 
 protected:
+    bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     // The document's plan, drawn again where it differs from the one shown.
@@ -62,6 +77,8 @@ private:
     void buildLevelsTab();
     void buildSpellsTab();
     void refresh();
+    // Runs `change` and lays the tables out once after it, however often their columns changed.
+    void settleColumnsAfter(const std::function<void()> &change);
     // `compared`: this plan against the other one, while comparing.
     void fillLevels(const std::optional<PlanComparison> &compared);
     void fillSpells(const std::optional<PlanComparison> &compared);
@@ -70,6 +87,7 @@ private:
     void updateButtons();
     void fillInsertMenu();
     void finish(const EditResult &result, int selectAfter);
+    void drawAgain();
 
     PlanDocument &m_document;
     PlanState m_plan;
@@ -78,6 +96,9 @@ private:
     QString m_otherWholeName; // the whole name when it is shown cut, for the tooltips
     // The tables lag behind the plan while the window is hidden.
     bool m_stale = true;
+    // Ends drawOnceActive's wait for a window that is never made active.
+    QTimer *m_drawAnyway = nullptr;
+    bool m_drawHeld = false; // a paint was asked for during the wait
 
     QLabel *m_caption = nullptr;
     QPushButton *m_stopComparing = nullptr;

@@ -6,12 +6,15 @@
 
 namespace quillmark {
 
-void placeBeside(QWidget *window, const QWidget *owner, int clearOf)
+void placeBeside(QWidget *window, const QWidget *owner, int clearOf,
+                 const std::optional<QSize> &size)
 {
     constexpr int kGap = 8;
     const QRect frame = owner->frameGeometry();
     const QScreen *where = owner->screen();
     if (!where) {
+        if (size && *size != window->size())
+            window->resize(*size);
         window->move(frame.right() + 1 + kGap, frame.top());
         return;
     }
@@ -20,7 +23,8 @@ void placeBeside(QWidget *window, const QWidget *owner, int clearOf)
     const QSize border = window->isVisible() ? window->frameGeometry().size() - window->size()
                                              : frame.size() - owner->size();
     const QSize least = window->minimumSizeHint().expandedTo(window->minimumSize());
-    QSize wanted = window->size().boundedTo(screen.size() - border).expandedTo(least);
+    QSize wanted =
+        size.value_or(window->size()).boundedTo(screen.size() - border).expandedTo(least);
     const int roomRight = screen.right() - frame.right() - kGap - border.width();
     const int roomLeft = frame.left() - kGap - screen.left() - border.width();
     const int right = frame.right() + 1 + kGap;

@@ -443,6 +443,63 @@ TEST_F(PlanMenuTest, CompareWithAFileOrTheClipboard)
     EXPECT_FALSE(headers().contains("List (Bob)"));
 }
 
+// The steps window brought forward for a comparison draws it once it is active, in the look of
+// an active window (its current cell framed): on X11 the news of the activation comes a few
+// milliseconds after the request, and the table was drawn twice, inactive and then active. A
+// plan that cannot be read leaves the steps window where it was, hidden or behind this one, for
+// the message over this window.
+TEST_F(PlanMenuTest, AComparisonIsDrawnActiveAndAFailedOneLeavesTheStepsWindowAlone)
+{
+    open();
+    researchSlots({1, 1, 2, 4, 3});
+    action("PlanSteps")->trigger();
+    QTRY_VERIFY(steps()->isActiveWindow());
+    struct PaintCounter : QObject {
+        int active = 0;
+        int inactive = 0;
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (event->type() == QEvent::Paint)
+                ++(static_cast<QWidget *>(watched)->isActiveWindow() ? active : inactive);
+            return false;
+        }
+    } paints;
+    stepsTable()->viewport()->installEventFilter(&paints);
+    for (const char *name : {"Ann", "Bob"}) {
+        SCOPED_TRACE(name);
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        QTRY_VERIFY(!steps()->isActiveWindow());
+        // The steps window's paint as an inactive window done.
+        QTRY_VERIFY(paints.inactive > 0);
+        paints.active = paints.inactive = 0;
+        QGuiApplication::clipboard()->setText(fromWindows1252(
+            planFileText(planOf(Profession::Magician, {2, 2, 1, 3}), QLatin1String(name))));
+        dialogs.queueChoice(1);
+        action("PlanCompare")->trigger();
+        // (qWaitForWindowActive counts a window active when the window it belongs to is.)
+        QTRY_VERIFY(steps()->isActiveWindow());
+        QTRY_VERIFY(paints.active > 0);
+        EXPECT_EQ(paints.inactive, 0);
+        EXPECT_TRUE(headers().contains(QStringLiteral("List (%1)").arg(QLatin1String(name))));
+    }
+
+    for (const bool shown : {true, false}) {
+        SCOPED_TRACE(shown ? "steps window behind" : "steps window hidden");
+        steps()->setVisible(shown);
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        QGuiApplication::clipboard()->setText(QStringLiteral("hello"));
+        dialogs.clear();
+        dialogs.queueChoice(1);
+        action("PlanCompare")->trigger();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(dialogs.shown().back().kind, Kind::Information);
+        EXPECT_EQ(steps()->isVisible(), shown);
+        EXPECT_EQ(QApplication::activeWindow(), window.get());
+    }
+}
+
 TEST_F(PlanMenuTest, ReachSpellsApplyIsOneHistoryEntry)
 {
     open();
