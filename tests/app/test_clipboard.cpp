@@ -15,6 +15,7 @@
 #include <QGuiApplication>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QTest>
 #include <QTimer>
 
 #include <xcb/xcb.h>
@@ -76,6 +77,24 @@ public:
     {
         m_process.kill();
         m_process.waitForFinished(30'000);
+        // The X server lets the clipboard go once it has seen the connection close, which may be
+        // after the process has ended: the next read would find the owner gone but still named.
+        xcb_connection_t *c = xcb_connect(nullptr, nullptr);
+        if (xcb_connection_has_error(c) == 0) {
+            const char name[] = "CLIPBOARD";
+            xcb_intern_atom_reply_t *atom =
+                xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, sizeof name - 1, name), nullptr);
+            const bool gone = !atom || atom->atom == XCB_ATOM_NONE || QTest::qWaitFor([&] {
+                xcb_get_selection_owner_reply_t *owner = xcb_get_selection_owner_reply(
+                    c, xcb_get_selection_owner(c, atom->atom), nullptr);
+                const bool none = !owner || owner->owner == XCB_WINDOW_NONE;
+                free(owner);
+                return none;
+            });
+            EXPECT_TRUE(gone) << "the X server still names the ended owner";
+            free(atom);
+        }
+        xcb_disconnect(c);
     }
     Owner(const Owner &) = delete;
     Owner &operator=(const Owner &) = delete;
