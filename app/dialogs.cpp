@@ -363,24 +363,19 @@ std::optional<int> choose(QWidget *parent, const QString &text, const QStringLis
             return std::nullopt;
         return choice;
     }
-    // Hidden when answered and deleted only once the window's event loop has it again: what the
-    // choice opens next (a file dialog) is shown first, without waiting for the X server to
-    // take this box's window and its backing store away.
-    auto *box = new HiddenWhenDone<QMessageBox>(QMessageBox::Question, kTitle, forDisplay(text),
-                                                QMessageBox::NoButton, parent);
+    QMessageBox box(QMessageBox::Question, kTitle, forDisplay(text), QMessageBox::NoButton, parent);
     std::vector<QAbstractButton *> buttons;
-    auto *atOnce = new ClickAtOnce(box);
+    auto *atOnce = new ClickAtOnce(&box);
     for (const QString &choice : choices) {
-        buttons.push_back(box->addButton(choice, QMessageBox::AcceptRole));
+        buttons.push_back(box.addButton(choice, QMessageBox::AcceptRole));
         buttons.back()->installEventFilter(atOnce);
     }
-    box->addButton(QMessageBox::Cancel);
-    box->setEscapeButton(QMessageBox::Cancel);
+    box.addButton(QMessageBox::Cancel);
+    box.setEscapeButton(QMessageBox::Cancel);
     if (!buttons.empty())
-        box->setDefaultButton(static_cast<QPushButton *>(buttons.front()));
-    box->exec();
-    const auto chosen = std::find(buttons.begin(), buttons.end(), box->clickedButton());
-    box->deleteLater();
+        box.setDefaultButton(static_cast<QPushButton *>(buttons.front()));
+    box.exec();
+    const auto chosen = std::find(buttons.begin(), buttons.end(), box.clickedButton());
     if (chosen == buttons.end())
         return std::nullopt;
     return int(chosen - buttons.begin());

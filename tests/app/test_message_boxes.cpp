@@ -12,7 +12,6 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
-#include <QPointer>
 #include <QProxyStyle>
 #include <QScreen>
 #include <QStyleFactory>
@@ -180,7 +179,6 @@ TEST_F(MessageBoxTest, AChoiceTakenByItsAccessKeyAnswersAtOnce)
 {
     bool shownAfterTheKey = true;
     bool answered = false;
-    QPointer<QMessageBox> shown;
     QTimer chooser;
     chooser.setInterval(10);
     QObject::connect(&chooser, &QTimer::timeout, [&] {
@@ -188,7 +186,6 @@ TEST_F(MessageBoxTest, AChoiceTakenByItsAccessKeyAnswersAtOnce)
         if (answered || !box || !box->isVisible() || !QTest::qWaitForWindowActive(box))
             return;
         answered = true;
-        shown = box;
         QTest::keyClick(box, Qt::Key_C, Qt::AltModifier);
         shownAfterTheKey = box->isVisible();
         box->done(QMessageBox::Cancel); // should the key not have answered it
@@ -200,9 +197,4 @@ TEST_F(MessageBoxTest, AChoiceTakenByItsAccessKeyAnswersAtOnce)
     EXPECT_TRUE(answered);
     EXPECT_FALSE(shownAfterTheKey);
     EXPECT_EQ(choice, std::optional<int>(1));
-    // The box goes once the event loop has it again, after what the choice opens is on show.
-    ASSERT_FALSE(shown.isNull());
-    EXPECT_FALSE(shown->isVisible());
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(shown.isNull());
 }
