@@ -1,7 +1,6 @@
 #include "app/main_window.h"
 
 #include "app/dialogs.h"
-#include "app/hidden_when_done.h"
 #include "app/parchment.h"
 #include "app/pictures.h"
 #include "app/plan_picture.h"
@@ -553,8 +552,7 @@ void MainWindow::reachSpells()
         m_reach->startAgain(plan());
     } else {
         delete m_reach;
-        // Hidden when done, so that the next opening shows the same window again.
-        m_reach = new HiddenWhenDone<ReachDialog>(plan(), this);
+        m_reach = new ReachDialog(plan(), this);
     }
     m_reach->adjustSize();
     placeBeside(m_reach);

@@ -54,7 +54,6 @@ struct ReachLook {
     QPointer<ReachDialog> dialog;
     QStringList lines;
     QImage picture;
-    WId window = 0; // the platform's window it is shown in
 };
 
 ReachLook lookAt(ReachDialog *dialog)
@@ -62,7 +61,7 @@ ReachLook lookAt(ReachDialog *dialog)
     // A dialog counts as active as soon as the window it belongs to is (QWindow::isActive): wait
     // until it is the application's active window, with the focus given.
     EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == dialog; }));
-    ReachLook look{dialog, {}, dialog->grab().toImage(), dialog->winId()};
+    ReachLook look{dialog, {}, dialog->grab().toImage()};
     auto rect = [](const QRect &r) {
         return u"%1,%2 %3x%4"_s.arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
     };
@@ -638,16 +637,12 @@ TEST_F(PlanMenuTest, ReachSpellsOpensAgainAsIfMadeAnew)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         const PlanState before = window->plan();
-        const ReachLook first = openReach(c.inDialog);
+        const QPointer<ReachDialog> used = openReach(c.inDialog).dialog;
         if (c.after)
             c.after();
         EXPECT_EQ(window->plan() != before, c.planChanges);
         const ReachLook again = openReach({});
-        EXPECT_EQ(again.dialog == first.dialog, c.sameDialog);
-        // A kept dialog is hidden when done, not closed (which would destroy its window).
-        if (c.sameDialog) {
-            EXPECT_EQ(again.window, first.window) << "shown in a new window";
-        }
+        EXPECT_EQ(again.dialog == used, c.sameDialog);
         const ReachLook fresh = madeAnew();
         EXPECT_EQ(difference(again.lines, fresh.lines), "");
         EXPECT_TRUE(again.picture == fresh.picture) << "the pictures differ";
