@@ -41,24 +41,32 @@ display_start() {
         display_stop
         return 1
     fi
-    rm -rf "$dir"
     export DISPLAY=":$number"
-    [ $wm -eq 1 ] || return 0
+    if [ $wm -eq 0 ]; then
+        rm -rf "$dir"
+        return 0
+    fi
 
-    "$@" env DISPLAY="$DISPLAY" openbox >/dev/null 2>&1 </dev/null &
+    # openbox's own words kept, for the message should it end before it is up.
+    "$@" env DISPLAY="$DISPLAY" openbox >"$dir/openbox.log" 2>&1 </dev/null &
     local openbox=$!
     DISPLAY_PIDS+=($openbox)
     # A window mapped while openbox is still starting may never be managed: wait until openbox
     # has put its desktops on the root window.
-    local end=$((SECONDS + timeout))
+    local end=$((SECONDS + timeout)) why
     until xdotool get_num_desktops >/dev/null 2>&1; do
-        if ! kill -0 "$openbox" 2>/dev/null || [ $SECONDS -ge $end ]; then
-            echo "display: openbox did not start on $DISPLAY within $timeout s" >&2
+        why=""
+        kill -0 "$openbox" 2>/dev/null || why="openbox ended"
+        [ $SECONDS -lt $end ] || why="openbox did not start within $timeout s"
+        if [ -n "$why" ]; then
+            echo "display: $why on $DISPLAY: $(tail -n 3 "$dir/openbox.log" 2>/dev/null)" >&2
+            rm -rf "$dir"
             display_stop
             return 1
         fi
         sleep 0.05
     done
+    rm -rf "$dir"
 }
 
 display_activate() {
