@@ -665,11 +665,16 @@ TEST_F(PlanMenuTest, SavePictureWritesAPngAndCopyPicturePutsItOnTheClipboard)
     EXPECT_EQ(dialogs.shown()[0].title, "Save Picture");
     EXPECT_EQ(dialogs.shown()[0].text, "Pictures (*.png)");
     EXPECT_EQ(dialogs.shown()[0].proposed, programFile("Magician.png"));
-    // The picture is made a PNG and written off the window's thread, whole or not at all.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(programFile("Mine.png")); }));
-    QFile file(programFile("Mine.png"));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QByteArray bytes = file.readAll();
+    // The picture is made a PNG and written off the window's thread, whole or not at all. On
+    // Windows the file can be there while the writer still holds it, and cannot be opened yet.
+    QByteArray bytes;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        QFile file(programFile("Mine.png"));
+        if (!file.open(QIODevice::ReadOnly))
+            return false;
+        bytes = file.readAll();
+        return true;
+    }));
     EXPECT_TRUE(bytes.startsWith("\x89PNG\r\n\x1a\n"));
     QImage saved;
     ASSERT_TRUE(saved.loadFromData(bytes, "PNG"));
