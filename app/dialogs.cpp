@@ -1,5 +1,4 @@
 #include "app/dialogs.h"
-#include "app/hidden_when_done.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -7,6 +6,7 @@
 #include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLayout>
@@ -215,10 +215,33 @@ protected:
     }
 };
 
-// The file dialog a window keeps, shown again in the same window.
-class KeptFileDialog : public HiddenWhenDone<QFileDialog> {
+// The file dialog a window keeps, hidden rather than closed when it is done: QDialog closes its
+// window, which destroys it, and the next opening then makes a new one, waiting for the X server
+// twice while doing so, and paints into a new backing store. The platform's dialog (Windows'),
+// which has no window of its own, is done as Qt does it.
+class KeptFileDialog : public QFileDialog {
 public:
-    using HiddenWhenDone::HiddenWhenDone;
+    using QFileDialog::QFileDialog;
+
+    void done(int result) override
+    {
+        QWindow *window = windowHandle();
+        if (!window || !window->isVisible()) {
+            QFileDialog::done(result);
+            return;
+        }
+        setResult(result);
+        hide(); // ends exec()
+        // A closed window hands the keyboard back to the window it belongs to; a hidden one
+        // leaves that to the platform, and not every platform does it.
+        if (QGuiApplication::focusWindow() == window && window->transientParent())
+            window->transientParent()->requestActivate();
+        if (result == Accepted)
+            emit accepted();
+        else if (result == Rejected)
+            emit rejected();
+        emit finished(result);
+    }
 
 protected:
     void showEvent(QShowEvent *event) override
