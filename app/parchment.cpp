@@ -1,8 +1,13 @@
 #include "app/parchment.h"
 
 #include <QApplication>
+#include <QEvent>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QPalette>
+#include <QPixmap>
 #include <QWidget>
+#include <algorithm>
 
 namespace quillmark::parchment {
 namespace {
@@ -11,6 +16,55 @@ QString rgb(const QColor &c)
 {
     return QStringLiteral("rgb(%1, %2, %3)").arg(c.red()).arg(c.green()).arg(c.blue());
 }
+
+const QString kBackgroundPicture = QStringLiteral(":/background.png");
+
+// The background picture under a window's controls, drawn as a style sheet's background-image
+// would draw it (tiled from the window's corner, the 2x picture above 100 %), but in bands.
+class BackgroundPicture : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Paint)
+            return QObject::eventFilter(watched, event);
+        // The window's colour is filled beneath; its own paintEvent and its controls come after.
+        auto *window = static_cast<QWidget *>(watched);
+        const QPixmap &tile = picture(window->devicePixelRatioF());
+        if (tile.isNull())
+            return false;
+        const QSize size = (QSizeF(tile.size()) / tile.devicePixelRatio()).toSize();
+        QPainter painter(window);
+        // Drawn larger or smaller than it is, the picture is drawn smoothly.
+        painter.setRenderHint(QPainter::SmoothPixmapTransform,
+                              window->devicePixelRatioF() != tile.devicePixelRatio());
+        // In bands of a few rows: the toolkit spreads the drawing of a picture more than about a
+        // hundred rows tall over a pool of threads, and waking them costs more than the drawing.
+        for (const QRect &r : static_cast<QPaintEvent *>(event)->region())
+            for (int y = r.top(); y <= r.bottom(); y += 16) {
+                painter.setClipRect(QRect(r.left(), y, r.width(), std::min(16, r.bottom() + 1 - y)));
+                painter.drawTiledPixmap(window->rect(), tile, QPoint(size.width(), size.height()));
+            }
+        return false;
+    }
+
+private:
+    // Above 100 % the picture made for the next whole scale up, as for an image in a style sheet.
+    static const QPixmap &picture(qreal ratio)
+    {
+        static const QPixmap one(kBackgroundPicture);
+        static const QPixmap two = [] {
+            QPixmap p(QStringLiteral(":/background@2x.png"));
+            if (p.isNull())
+                return one;
+            p.setDevicePixelRatio(2);
+            return p;
+        }();
+        return ratio > 1 ? two : one;
+    }
+};
 
 } // namespace
 
@@ -59,11 +113,11 @@ void useFamilyInApplication()
 void apply(QWidget *w)
 {
     w->setFont(font(9, false));
-    // The picture is the main window's background; it tiles without a visible seam because
-    // its texture is light and even.
+    // The main window's background picture (BackgroundPicture) tiles without a visible seam
+    // because its texture is light and even.
     const QString sheet =
         QStringLiteral(R"(
-#%1 { background-color: %2; background-image: url(:/background.png); }
+#%1 { background-color: %2; }
 QLabel, QCheckBox { color: black; }
 QGroupBox { font-weight: bold; border: 1px solid %4; border-radius: 3px; margin-top: 9px;
             padding: 4px 2px 2px 2px; background-color: %6; }
@@ -110,6 +164,7 @@ QMenu::item:selected { background-color: %5; color: white; }
                      .arg(kPanel.green())
                      .arg(kPanel.blue()));
     w->setStyleSheet(sheet);
+    w->installEventFilter(new BackgroundPicture(w));
 }
 
 void applyToSpinBox(QWidget *spinBox)
