@@ -6,8 +6,11 @@
 #include <QPainter>
 #include <QPalette>
 #include <QPixmap>
+#include <QStyleOptionGroupBox>
+#include <QStylePainter>
 #include <QWidget>
 #include <algorithm>
+#include <cmath>
 
 namespace quillmark::parchment {
 namespace {
@@ -18,6 +21,10 @@ QString rgb(const QColor &c)
 }
 
 const QString kBackgroundPicture = QStringLiteral(":/background.png");
+// A group box's ground: the panel's colour over the background picture.
+const QColor kGround(kPanel.red(), kPanel.green(), kPanel.blue(), 110);
+// The bands in which a tall picture or see-through colour is drawn, in rows.
+constexpr int kBandRows = 16;
 
 // The background picture under a window's controls, drawn as a style sheet's background-image
 // would draw it (tiled from the window's corner, the 2x picture above 100 %), but in bands.
@@ -43,8 +50,9 @@ protected:
         // In bands of a few rows: the toolkit spreads the drawing of a picture more than about a
         // hundred rows tall over a pool of threads, and waking them costs more than the drawing.
         for (const QRect &r : static_cast<QPaintEvent *>(event)->region())
-            for (int y = r.top(); y <= r.bottom(); y += 16) {
-                painter.setClipRect(QRect(r.left(), y, r.width(), std::min(16, r.bottom() + 1 - y)));
+            for (int y = r.top(); y <= r.bottom(); y += kBandRows) {
+                painter.setClipRect(
+                    QRect(r.left(), y, r.width(), std::min(kBandRows, r.bottom() + 1 - y)));
                 painter.drawTiledPixmap(window->rect(), tile, QPoint(size.width(), size.height()));
             }
         return false;
@@ -159,10 +167,11 @@ QMenu::item { padding: 3px 20px; color: black; }
 QMenu::item:selected { background-color: %5; color: white; }
 )")
             .arg(w->objectName(), rgb(kBackground), rgb(kPanel), rgb(kRule), rgb(kDarkRed),
-                 QStringLiteral("rgba(%1, %2, %3, 110)")
-                     .arg(kPanel.red())
-                     .arg(kPanel.green())
-                     .arg(kPanel.blue()));
+                 QStringLiteral("rgba(%1, %2, %3, %4)")
+                     .arg(kGround.red())
+                     .arg(kGround.green())
+                     .arg(kGround.blue())
+                     .arg(kGround.alpha()));
     w->setStyleSheet(sheet);
     w->installEventFilter(new BackgroundPicture(w));
 }
@@ -175,6 +184,37 @@ void applyToSpinBox(QWidget *spinBox)
     p.setColor(QPalette::Button, kBackground);
     p.setColor(QPalette::Highlight, kDarkRed);
     spinBox->setPalette(p);
+}
+
+void GroupBox::paintEvent(QPaintEvent *event)
+{
+    // At a scale of 125 % or 150 % the frame's one-pixel line falls between the screen's pixels
+    // and blends with the ground: the style draws it all.
+    const qreal ratio = devicePixelRatioF();
+    if (ratio != std::floor(ratio)) {
+        QGroupBox::paintEvent(event);
+        return;
+    }
+    QStylePainter painter(this);
+    QStyleOptionGroupBox option;
+    initStyleOption(&option);
+    const QRect frame =
+        style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxFrame, this);
+    const QRect caption =
+        style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, this);
+    // The style draws the frame's line (1 pixel, its corners rounded within 3) whole, whatever
+    // the clip, and its ground only within the clip: the style draws the rows of the caption and
+    // of the rounded corners, and the ground between them, inside the line, is filled here.
+    const int middleTop = std::max(caption.bottom(), frame.top() + 4) + 1;
+    const int middleEnd = frame.bottom() - 4;
+    painter.setClipRegion(QRegion(0, 0, width(), middleTop) |
+                          QRegion(0, middleEnd, width(), height() - middleEnd));
+    painter.drawComplexControl(QStyle::CC_GroupBox, option);
+    painter.setClipping(false);
+    const QRect inside = frame.adjusted(1, 1, -1, -1);
+    for (int y = middleTop; y < middleEnd; y += kBandRows)
+        painter.fillRect(
+            QRect(inside.left(), y, inside.width(), std::min(kBandRows, middleEnd - y)), kGround);
 }
 
 } // namespace quillmark::parchment

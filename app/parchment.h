@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QGroupBox>
 #include <QString>
 
 class QWidget;
@@ -39,5 +40,17 @@ void useFamilyInApplication();
 void apply(QWidget *w);
 // The same colours for a spin box, which the style sheet leaves alone.
 void applyToSpinBox(QWidget *spinBox);
+
+// A group box of a window with the parchment look, drawn as the style sheet draws one, but with
+// the see-through ground between its top and bottom rows filled in bands of a few rows: the
+// toolkit spreads a see-through fill more than about a hundred rows tall over a pool of threads,
+// and waking them costs more than the fill.
+class GroupBox : public QGroupBox {
+public:
+    using QGroupBox::QGroupBox;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+};
 
 } // namespace quillmark::parchment

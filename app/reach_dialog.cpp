@@ -75,7 +75,7 @@ ReachDialog::ReachDialog(const PlanState &plan, QWidget *parent)
     if (const ProfessionInfo *info = professionInfo(plan.profession))
         for (int slot = 1; slot <= info->listCount; ++slot) {
             const QString listCaption = qs(listName(plan.profession, slot));
-            auto *group = new QGroupBox(listCaption, sheet);
+            auto *group = new parchment::GroupBox(listCaption, sheet);
             group->setObjectName(QStringLiteral("ReachList%1").arg(slot));
             auto *grid = new QGridLayout(group);
             grid->setContentsMargins(6, 8, 6, 6);

@@ -4,9 +4,13 @@
 // picture blown up.
 #include "window_fixture.h"
 
+#include "app/parchment.h"
+
+#include <QCheckBox>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
+#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
@@ -74,4 +78,34 @@ TEST_F(PICTURES_AT, TheWindowShowsEachPictureDrawnForTheScreensScale)
             EXPECT_FALSE(blownUp(expected));
         }
     }
+}
+
+// The parchment windows draw their background picture and their group boxes' see-through ground
+// themselves, in bands; what shows is what the style sheet alone draws, a background-image and a
+// plain group box, at either scale.
+TEST_F(PICTURES_AT, ParchmentWindowsLookAsTheirStyleSheetAloneDrawsThem)
+{
+    // The window as the program makes it, and one with the same font and style sheet, the
+    // picture left to the sheet.
+    QWidget banded;
+    banded.setObjectName(u"Banded"_s);
+    quillmark::parchment::apply(&banded);
+    QWidget plain;
+    plain.setObjectName(u"Plain"_s);
+    plain.setFont(banded.font());
+    plain.setStyleSheet(banded.styleSheet().replace(
+        u"#Banded {"_s, u"#Plain { background-image: url(:/background.png);"_s));
+    ASSERT_NE(plain.styleSheet(), banded.styleSheet());
+    const auto fill = [](QWidget &sheet, QGroupBox *box) {
+        auto *rows = new QVBoxLayout(box);
+        for (int row = 1; row <= 12; ++row)
+            rows->addWidget(new QCheckBox(u"Fire Bolt %1"_s.arg(row), box));
+        box->setGeometry(10, 20, 180, 330);
+        sheet.resize(220, 400);
+    };
+    fill(banded, new quillmark::parchment::GroupBox(u"Fire Law"_s, &banded));
+    fill(plain, new QGroupBox(u"Fire Law"_s, &plain));
+    const QImage expected = plain.grab().toImage();
+    ASSERT_EQ(expected.height(), 400 * QUILLMARK_PICTURE_SCALE);
+    EXPECT_TRUE(banded.grab().toImage() == expected);
 }
