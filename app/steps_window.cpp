@@ -420,6 +420,15 @@ StepsWindow::StepsWindow(PlanDocument &document, QWidget *parent)
     m_tabs->setDocumentMode(false);
     buildLevelsTab();
     buildSpellsTab();
+    // The Spells tab catches up with the plan as it comes on show.
+    connect(m_tabs, &QTabWidget::currentChanged, this, [this] {
+        if (m_spellsStale && !m_stale && m_tabs->currentWidget() == m_spellsPage)
+            settleColumnsAfter([this] {
+                m_spellsStale = false;
+                fillSpells(comparison());
+                setHeaderTips(m_spells);
+            });
+    });
 
     m_stopComparing = new QPushButton(QStringLiteral("&Stop Comparing"), this);
     m_stopComparing->setObjectName(QStringLiteral("StopComparing"));
@@ -523,6 +532,7 @@ void StepsWindow::buildSpellsTab()
 {
     auto *page = new QWidget;
     page->setObjectName(QStringLiteral("SpellsPage"));
+    m_spellsPage = page;
     m_spells = newTable("SpellsTable", page);
     m_spells->setAccessibleName(QStringLiteral("Spells and the level that gains each"));
     m_spells->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -681,9 +691,7 @@ void StepsWindow::refresh()
     m_stale = !isVisible();
     if (m_stale)
         return;
-    std::optional<PlanComparison> compared;
-    if (m_other)
-        compared = comparePlans(m_plan, *m_other);
+    const std::optional<PlanComparison> compared = comparison();
     QString caption = planCaption(m_plan);
     if (compared) {
         int differing = 0;
@@ -698,19 +706,33 @@ void StepsWindow::refresh()
     m_caption->setText(caption);
     m_stopComparing->setVisible(m_other.has_value());
     fillLevels(compared);
-    fillSpells(compared);
+    setHeaderTips(m_levels);
+    m_spellsStale = m_tabs->currentWidget() != m_spellsPage;
+    if (!m_spellsStale) {
+        fillSpells(compared);
+        setHeaderTips(m_spells);
+    }
     m_caption->setToolTip(m_otherWholeName);
+    updateButtons();
+}
+
+std::optional<PlanComparison> StepsWindow::comparison() const
+{
+    if (!m_other)
+        return std::nullopt;
+    return comparePlans(m_plan, *m_other);
+}
+
+void StepsWindow::setHeaderTips(QTableWidget *table)
+{
     // A header's tool tip is set only when it changes: each change of a header sizes every
     // column again.
-    for (QTableWidget *table : {m_levels, m_spells})
-        for (int c = 0; c < table->columnCount(); ++c)
-            if (QTableWidgetItem *header = table->horizontalHeaderItem(c)) {
-                const QString tip =
-                    header->text().contains(m_otherName) ? m_otherWholeName : QString();
-                if (header->toolTip() != tip)
-                    header->setToolTip(tip);
-            }
-    updateButtons();
+    for (int c = 0; c < table->columnCount(); ++c)
+        if (QTableWidgetItem *header = table->horizontalHeaderItem(c)) {
+            const QString tip = header->text().contains(m_otherName) ? m_otherWholeName : QString();
+            if (header->toolTip() != tip)
+                header->setToolTip(tip);
+        }
 }
 
 void StepsWindow::fillLevels(const std::optional<PlanComparison> &compared)

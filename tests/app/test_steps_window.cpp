@@ -18,6 +18,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
 #include <algorithm>
@@ -42,6 +43,14 @@ std::vector<int> longPath(int level)
     path.insert(path.end(), 11, 2);
     path.resize(std::size_t(level), 4);
     return path;
+}
+
+// Brings the tab holding the table `name` (StepsTable, SpellsTable) on show, as a click on it
+// does: a tab is filled while it is on show, and catches up as it comes on show.
+void showTabOf(const StepsWindow &window, const char *name)
+{
+    auto *tabs = window.findChild<QTabWidget *>(QStringLiteral("StepsTabs"));
+    tabs->setCurrentWidget(window.findChild<QTableWidget *>(QLatin1String(name))->parentWidget());
 }
 
 // A steps window on a plan document holding a Magician plan, with every edit it puts into the
@@ -114,6 +123,7 @@ TEST_F(StepsWindowTest, ShowsEveryLevelAndEverySpell)
     EXPECT_EQ(row(9), QStringList({"10", "Elemental Shields", "Resist Light, Target Resist 1",
                                    "230,000 Exp", "3 Walls"}));
 
+    showTabOf(window, "SpellsTable");
     const QTableWidget *spells = table("SpellsTable");
     QStringList fireLaw;
     for (int r = 0; r < spells->rowCount(); ++r)
@@ -204,8 +214,11 @@ TEST(StepsWindowRefresh, AnUpdatedWindowShowsWhatAFreshOneShows)
         if (change.compared)
             fresh.setComparison(*change.compared, QStringLiteral("ann.txt"));
         fresh.show();
-        QCoreApplication::processEvents(); // the columns are sized on the next round of the loop
-        for (const char *name : {"StepsTable", "SpellsTable"}) {
+        // Each tab as it comes on show; the next change finds the Levels tab on show.
+        for (const char *name : {"SpellsTable", "StepsTable"}) {
+            showTabOf(updated, name);
+            showTabOf(fresh, name);
+            QCoreApplication::processEvents(); // the columns are sized on the next round
             const auto *a = updated.findChild<QTableWidget *>(QLatin1String(name));
             const auto *b = fresh.findChild<QTableWidget *>(QLatin1String(name));
             if (a->isHidden() || b->isHidden()) {
@@ -348,6 +361,7 @@ TEST_F(StepsWindowTest, ComparisonMarksTheLevelsThatDiffer)
                     .endsWith("3 levels differ."));
 
     // Spells: each plan's level and the difference, the spells only one plan gains first.
+    showTabOf(window, "SpellsTable");
     const QTableWidget *spells = table("SpellsTable");
     EXPECT_EQ(row(0, "SpellsTable"),
               QStringList({"Ice Law", "Ice Dart 2", "2", "not in this plan", "level 5", ""}));
@@ -365,6 +379,78 @@ TEST_F(StepsWindowTest, ComparisonMarksTheLevelsThatDiffer)
     EXPECT_FALSE(spells->isHidden());
 }
 
+// A tab is filled while it is on show. The Spells tab, left behind while the Levels tab is on
+// show, catches up as it comes on show: after a comparison, an edit, an undo, a comparison of
+// two professions, the end of the comparison and a new plan it shows, cell for cell and pixel
+// for pixel, what it shows in a window opened on the Spells tab afresh; the same when the change
+// comes with the Spells tab on show. Going from tab to tab leaves the selected step alone.
+TEST_F(StepsWindowTest, TheSpellsTabCatchesUpAsItComesOnShow)
+{
+    window.resize(900, 600);
+    const PlanState ann = planOf(Profession::Magician, {2, 1, 1, 3, 4, 4});
+    const PlanState bob = planOf(Profession::Cleric, {2, 2, 1});
+    struct {
+        const char *what;
+        std::function<void()> change;
+        const PlanState *compared; // afterwards; nullptr: not comparing
+    } cases[] = {
+        {"a comparison", [&] { window.setComparison(ann, QStringLiteral("ann.txt")); }, &ann},
+        {"an edit", [&] { window.moveDown(); }, &ann},
+        {"an undo", [&] { document.undo(); }, &ann},
+        {"two professions", [&] { window.setComparison(bob, QStringLiteral("bob.txt")); }, &bob},
+        {"the comparison ended", [&] { window.clearComparison(); }, nullptr},
+        {"a new plan",
+         [&] {
+             setPlan(planOf(Profession::Arcanist, {1, 2, 3, 3}));
+         },
+         nullptr},
+    };
+    auto *note = window.findChild<QLabel *>(QStringLiteral("SpellsNote"));
+    for (const char *onShow : {"StepsTable", "SpellsTable"}) {
+        setPlan(planOf(Profession::Magician, longPath(31)));
+        window.selectLevel(12); // Fire Law, then Earth Law: moved down, the plan changes
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::string(c.what) + " with the tab of " + onShow + " on show");
+            showTabOf(window, onShow);
+            QCoreApplication::processEvents();
+            c.change();
+            const int selected = window.selectedLevel();
+            showTabOf(window, "SpellsTable");
+            QCoreApplication::processEvents();
+
+            PlanDocument freshPlan;
+            freshPlan.setPlan(document.plan(), {}, PlanDocument::Source::Hand);
+            StepsWindow fresh(freshPlan);
+            fresh.resize(window.size());
+            showTabOf(fresh, "SpellsTable");
+            if (c.compared)
+                fresh.setComparison(*c.compared, c.compared == &ann ? QStringLiteral("ann.txt")
+                                                                    : QStringLiteral("bob.txt"));
+            fresh.show();
+            QCoreApplication::processEvents();
+            // What is on show: a hidden note or table keeps what it last showed.
+            const auto *freshNote = fresh.findChild<QLabel *>(QStringLiteral("SpellsNote"));
+            ASSERT_EQ(note->isHidden(), freshNote->isHidden());
+            if (!note->isHidden()) {
+                EXPECT_EQ(note->text(), freshNote->text());
+            }
+            const auto *freshSpells =
+                fresh.findChild<QTableWidget *>(QStringLiteral("SpellsTable"));
+            ASSERT_EQ(table("SpellsTable")->isHidden(), freshSpells->isHidden());
+            if (!freshSpells->isHidden()) {
+                EXPECT_EQ(cells(table("SpellsTable")), cells(freshSpells));
+            }
+            const QImage shown =
+                window.findChild<QWidget *>(QStringLiteral("SpellsPage"))->grab().toImage();
+            EXPECT_TRUE(shown ==
+                        fresh.findChild<QWidget *>(QStringLiteral("SpellsPage"))->grab().toImage());
+
+            showTabOf(window, "StepsTable");
+            EXPECT_EQ(window.selectedLevel(), selected);
+        }
+    }
+}
+
 // The cells draw their text from laid-out text they keep: pixel for pixel what the style draws,
 // for plain, faded, bold red and centred cells, the selected row, the cell with the focus and
 // texts too long for their column.
@@ -374,9 +460,11 @@ TEST_F(StepsWindowTest, CellsAreDrawnAsTheStyleDrawsThem)
     window.setComparison(planOf(Profession::Magician, {2, 1, 1, 3, 4}), QStringLiteral("ann.txt"));
     for (const QSize size : {QSize(900, 600), QSize(520, 400)}) {
         window.resize(size);
+        showTabOf(window, "StepsTable");
         window.selectLevel(3);
         table()->setFocus();
         for (const char *name : {"StepsTable", "SpellsTable"}) {
+            showTabOf(window, name);
             QTableWidget *t = table(name);
             QAbstractItemDelegate *own = t->itemDelegate();
             QCoreApplication::processEvents();
