@@ -655,10 +655,12 @@ void StepsWindow::settleColumnsAfter(const std::function<void()> &change)
 
 void StepsWindow::clearComparison()
 {
-    m_other.reset();
-    m_otherName.clear();
-    m_otherWholeName.clear();
-    refresh();
+    settleColumnsAfter([this] {
+        m_other.reset();
+        m_otherName.clear();
+        m_otherWholeName.clear();
+        refresh();
+    });
 }
 
 int StepsWindow::selectedLevel() const
