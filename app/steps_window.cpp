@@ -3,6 +3,7 @@
 #include "app/accessibility.h"
 #include "app/dialogs.h"
 #include "app/parchment.h"
+#include "app/plain_label.h"
 #include "app/plan_document.h"
 #include "app/step_texts.h"
 #include "io/utf8.h"
@@ -410,10 +411,9 @@ StepsWindow::StepsWindow(PlanDocument &document, QWidget *parent)
     setAttribute(Qt::WA_StyledBackground);
     parchment::apply(this);
 
-    m_caption = new QLabel(this);
+    m_caption = new WrappedLabel(this);
     m_caption->setObjectName(QStringLiteral("StepsCaption"));
     m_caption->setFont(parchment::font(12, true));
-    m_caption->setWordWrap(true);
 
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("StepsTabs"));
@@ -505,12 +505,11 @@ void StepsWindow::buildLevelsTab()
     m_down = button("MoveDown", QStringLiteral("Move Do&wn"), QKeySequence(Qt::ALT | Qt::Key_Down),
                     &StepsWindow::moveDown, m_downAction);
 
-    auto *hint = new QLabel(
+    auto *hint = new WrappedLabel(
         QStringLiteral("Double-click a list or press F2 to change it; Alt+Up and Alt+Down move the "
                        "selected step. Every later step is researched again."),
         page);
     hint->setObjectName(QStringLiteral("StepsHint"));
-    hint->setWordWrap(true);
     hint->setFont(parchment::font(8.25, false));
 
     auto *buttons = new QHBoxLayout;
@@ -536,9 +535,8 @@ void StepsWindow::buildSpellsTab()
     m_spells = newTable("SpellsTable", page);
     m_spells->setAccessibleName(QStringLiteral("Spells and the level that gains each"));
     m_spells->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_spellsNote = new QLabel(page);
+    m_spellsNote = new WrappedLabel(page);
     m_spellsNote->setObjectName(QStringLiteral("SpellsNote"));
-    m_spellsNote->setWordWrap(true);
     m_spellsNote->hide();
 
     auto *layout = new QVBoxLayout(page);

@@ -1,4 +1,6 @@
 #include "app/dialogs.h"
+#include "app/parchment.h"
+#include "app/plain_label.h"
 #include "app/plan_document.h"
 #include "app/plan_picture.h"
 #include "app/reach_dialog.h"
@@ -504,6 +506,55 @@ TEST_F(StepsWindowTest, LongNameOfTheOtherPlanIsCutAndTheWindowKeepsItsWidth)
     }
     window.setComparison(other, QStringLiteral("Bob"));
     EXPECT_TRUE(caption->toolTip().isEmpty()) << "a name shown whole needs no tooltip";
+}
+
+// The window's word-wrapped labels keep the sizes they have worked out: asked again, through
+// changes of text (and back to an earlier one), font, margins, frame, alignment and wrapping,
+// they give what QLabel works out afresh, at every width.
+TEST(WrappedLabel, GivesTheSizesQLabelWorksOut)
+{
+    const QString hint = QStringLiteral(
+        "Double-click a list or press F2 to change it; Alt+Up and Alt+Down move the selected "
+        "step. Every later step is researched again.");
+    const struct {
+        const char *what;
+        std::function<void(QLabel &)> change;
+    } changes[] = {
+        {"a text", [&](QLabel &l) { l.setText(hint); }},
+        {"a text of two lines",
+         [](QLabel &l) {
+             l.setText(QStringLiteral("This plan: Magician plan, level 31\nann.txt: Magician plan, "
+                                      "level 9. 31 levels differ."));
+         }},
+        {"the first text again", [&](QLabel &l) { l.setText(hint); }},
+        {"a bold font", [](QLabel &l) { l.setFont(parchment::font(12, true)); }},
+        {"a margin", [](QLabel &l) { l.setMargin(4); }},
+        {"an indent", [](QLabel &l) { l.setIndent(10); }},
+        {"contents margins", [](QLabel &l) { l.setContentsMargins(3, 1, 7, 2); }},
+        {"a frame",
+         [](QLabel &l) {
+             l.setFrameStyle(QFrame::Box);
+             l.setLineWidth(2);
+         }},
+        {"a least width", [](QLabel &l) { l.setMinimumWidth(200); }},
+        {"centred", [](QLabel &l) { l.setAlignment(Qt::AlignCenter); }},
+        {"not wrapped", [](QLabel &l) { l.setWordWrap(false); }},
+        {"no text", [](QLabel &l) { l.clear(); }},
+    };
+    WrappedLabel kept;
+    QLabel worked;
+    worked.setWordWrap(true);
+    for (const auto &c : changes) {
+        SCOPED_TRACE(c.what);
+        c.change(kept);
+        c.change(worked);
+        for (int asked = 0; asked < 2; ++asked) {
+            EXPECT_EQ(kept.sizeHint(), worked.sizeHint());
+            EXPECT_EQ(kept.minimumSizeHint(), worked.minimumSizeHint());
+            for (const int width : {0, 40, 120, 375, 584, 880, 3000})
+                EXPECT_EQ(kept.heightForWidth(width), worked.heightForWidth(width)) << width;
+        }
+    }
 }
 
 TEST(ReachDialog, VerdictFollowsTheTicksAndApplyAppendsTheSteps)
