@@ -18,6 +18,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMap>
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
@@ -279,41 +280,50 @@ struct Cell {
 
 Cell number(int n) { return {QString::number(n), false, true}; }
 
-// Sets `role` of `item` only when it differs, so that an unchanged cell stays quiet.
-void setRole(QTableWidgetItem *item, int role, const QVariant &value)
-{
-    if (item->data(role) != value)
-        item->setData(role, value);
-}
-
 void put(QTableWidget *table, int row, int column, const Cell &c)
 {
     QTableWidgetItem *item = table->item(row, column);
-    if (!item) {
+    const bool made = !item;
+    if (made)
         item = new QTableWidgetItem;
-        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-        table->setItem(row, column, item);
-    }
-    setRole(item, Qt::DisplayRole, c.text);
+    // What differs, set all at once: the view hears of a changed cell once, however many of its
+    // roles changed, and of an unchanged one not at all.
+    QMap<int, QVariant> changed;
+    auto want = [&](int role, QVariant &&value) {
+        if (item->data(role) != value)
+            changed.insert(role, std::move(value));
+    };
+    want(Qt::DisplayRole, c.text);
+    want(kSlotRole, c.slot ? QVariant(c.slot) : QVariant());
+    want(Qt::ToolTipRole,
+         c.slot
+             ? QVariant(
+                   QStringLiteral("Double-click to research another list at level %1").arg(c.level))
+             : QVariant());
+    want(Qt::TextAlignmentRole, c.centred ? QVariant(int(Qt::AlignCenter)) : QVariant());
+    want(Qt::ForegroundRole, c.marked  ? QVariant(QBrush(parchment::kDarkRed))
+                             : c.faded ? QVariant(QBrush(parchment::kFaded))
+                                       : QVariant());
+    auto bold = [] {
+        QFont font;
+        font.setBold(true);
+        return QVariant(font);
+    };
+    want(Qt::FontRole, c.marked ? bold() : QVariant());
     const Qt::ItemFlags flags =
         Qt::ItemIsEnabled | Qt::ItemIsSelectable | (c.slot ? Qt::ItemIsEditable : Qt::NoItemFlags);
+    if (made) {
+        // Made whole before it goes in.
+        item->setFlags(flags);
+        for (auto i = changed.cbegin(); i != changed.cend(); ++i)
+            item->setData(i.key(), i.value());
+        table->setItem(row, column, item);
+        return;
+    }
     if (item->flags() != flags)
         item->setFlags(flags);
-    setRole(item, kSlotRole, c.slot ? QVariant(c.slot) : QVariant());
-    setRole(
-        item, Qt::ToolTipRole,
-        c.slot
-            ? QVariant(
-                  QStringLiteral("Double-click to research another list at level %1").arg(c.level))
-            : QVariant());
-    setRole(item, Qt::TextAlignmentRole, c.centred ? QVariant(int(Qt::AlignCenter)) : QVariant());
-    setRole(item, Qt::ForegroundRole,
-            c.marked  ? QVariant(QBrush(parchment::kDarkRed))
-            : c.faded ? QVariant(QBrush(parchment::kFaded))
-                      : QVariant());
-    QFont bold;
-    bold.setBold(true);
-    setRole(item, Qt::FontRole, c.marked ? QVariant(bold) : QVariant());
+    if (!changed.isEmpty())
+        table->model()->setItemData(table->model()->index(row, column), changed);
 }
 
 // Fills `table` with `rows` rows of `columns` cells from `cellAt(row, column)`, touching only
