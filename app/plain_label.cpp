@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOption>
+#include <algorithm>
 
 namespace quillmark {
 
@@ -66,6 +67,86 @@ void PlainLabel::paintEvent(QPaintEvent *event)
     painter.setPen(
         palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, foregroundRole()));
     painter.drawStaticText(QPointF(x, y), m_static);
+}
+
+WrappedLabel::WrappedLabel(QWidget *parent)
+    : QLabel(parent)
+{
+    setWordWrap(true);
+}
+
+WrappedLabel::WrappedLabel(const QString &text, QWidget *parent)
+    : QLabel(text, parent)
+{
+    setWordWrap(true);
+}
+
+WrappedLabel::Sizes &WrappedLabel::sizes() const
+{
+    ensurePolished();
+    Look look{text(),
+              font(),
+              margin(),
+              indent(),
+              int(alignment()),
+              wordWrap(),
+              int(textFormat()),
+              contentsMargins(),
+              frameWidth(),
+              buddy() != nullptr,
+              minimumSize(),
+              maximumWidth()};
+    const auto found = std::find_if(m_sizes.begin(), m_sizes.end(),
+                                    [&](const Sizes &s) { return s.look == look; });
+    if (found != m_sizes.end()) {
+        std::rotate(m_sizes.begin(), found, found + 1);
+        return m_sizes.front();
+    }
+    // A few looks: a caption that goes back and forth between two texts finds both.
+    constexpr std::size_t kLooks = 4;
+    if (m_sizes.size() == kLooks)
+        m_sizes.pop_back();
+    Sizes made{std::move(look), QLabel::sizeHint(), QLabel::minimumSizeHint(), {}};
+    m_sizes.insert(m_sizes.begin(), std::move(made));
+    return m_sizes.front();
+}
+
+int WrappedLabel::heightForWidth(int width) const
+{
+    Sizes &kept = sizes();
+    for (const auto &[w, h] : kept.heights)
+        if (w == width)
+            return h;
+    const int height = QLabel::heightForWidth(width);
+    // The widths of a window being resized come one after another: the latest few are kept.
+    constexpr std::size_t kWidths = 8;
+    if (kept.heights.size() == kWidths)
+        kept.heights.erase(kept.heights.begin());
+    kept.heights.emplace_back(width, height);
+    return height;
+}
+
+QSize WrappedLabel::sizeHint() const { return sizes().hint; }
+
+QSize WrappedLabel::minimumSizeHint() const { return sizes().least; }
+
+bool WrappedLabel::event(QEvent *event)
+{
+    switch (event->type()) {
+    // What changes the measures of the same text.
+    case QEvent::FontChange:
+    case QEvent::StyleChange:
+    case QEvent::ApplicationFontChange:
+    case QEvent::ScreenChangeInternal:
+    case QEvent::LayoutDirectionChange:
+    case QEvent::PolishRequest:
+    case QEvent::Polish:
+        m_sizes.clear();
+        break;
+    default:
+        break;
+    }
+    return QLabel::event(event);
 }
 
 } // namespace quillmark

@@ -3,6 +3,7 @@
 #include "app/accessibility.h"
 #include "app/dialogs.h"
 #include "app/parchment.h"
+#include "app/plain_label.h"
 #include "app/plan_document.h"
 #include "app/step_texts.h"
 #include "io/utf8.h"
@@ -17,6 +18,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMap>
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
@@ -278,41 +280,50 @@ struct Cell {
 
 Cell number(int n) { return {QString::number(n), false, true}; }
 
-// Sets `role` of `item` only when it differs, so that an unchanged cell stays quiet.
-void setRole(QTableWidgetItem *item, int role, const QVariant &value)
-{
-    if (item->data(role) != value)
-        item->setData(role, value);
-}
-
 void put(QTableWidget *table, int row, int column, const Cell &c)
 {
     QTableWidgetItem *item = table->item(row, column);
-    if (!item) {
+    const bool made = !item;
+    if (made)
         item = new QTableWidgetItem;
-        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-        table->setItem(row, column, item);
-    }
-    setRole(item, Qt::DisplayRole, c.text);
+    // What differs, set all at once: the view hears of a changed cell once, however many of its
+    // roles changed, and of an unchanged one not at all.
+    QMap<int, QVariant> changed;
+    auto want = [&](int role, QVariant &&value) {
+        if (item->data(role) != value)
+            changed.insert(role, std::move(value));
+    };
+    want(Qt::DisplayRole, c.text);
+    want(kSlotRole, c.slot ? QVariant(c.slot) : QVariant());
+    want(Qt::ToolTipRole,
+         c.slot
+             ? QVariant(
+                   QStringLiteral("Double-click to research another list at level %1").arg(c.level))
+             : QVariant());
+    want(Qt::TextAlignmentRole, c.centred ? QVariant(int(Qt::AlignCenter)) : QVariant());
+    want(Qt::ForegroundRole, c.marked  ? QVariant(QBrush(parchment::kDarkRed))
+                             : c.faded ? QVariant(QBrush(parchment::kFaded))
+                                       : QVariant());
+    auto bold = [] {
+        QFont font;
+        font.setBold(true);
+        return QVariant(font);
+    };
+    want(Qt::FontRole, c.marked ? bold() : QVariant());
     const Qt::ItemFlags flags =
         Qt::ItemIsEnabled | Qt::ItemIsSelectable | (c.slot ? Qt::ItemIsEditable : Qt::NoItemFlags);
+    if (made) {
+        // Made whole before it goes in.
+        item->setFlags(flags);
+        for (auto i = changed.cbegin(); i != changed.cend(); ++i)
+            item->setData(i.key(), i.value());
+        table->setItem(row, column, item);
+        return;
+    }
     if (item->flags() != flags)
         item->setFlags(flags);
-    setRole(item, kSlotRole, c.slot ? QVariant(c.slot) : QVariant());
-    setRole(
-        item, Qt::ToolTipRole,
-        c.slot
-            ? QVariant(
-                  QStringLiteral("Double-click to research another list at level %1").arg(c.level))
-            : QVariant());
-    setRole(item, Qt::TextAlignmentRole, c.centred ? QVariant(int(Qt::AlignCenter)) : QVariant());
-    setRole(item, Qt::ForegroundRole,
-            c.marked  ? QVariant(QBrush(parchment::kDarkRed))
-            : c.faded ? QVariant(QBrush(parchment::kFaded))
-                      : QVariant());
-    QFont bold;
-    bold.setBold(true);
-    setRole(item, Qt::FontRole, c.marked ? QVariant(bold) : QVariant());
+    if (!changed.isEmpty())
+        table->model()->setItemData(table->model()->index(row, column), changed);
 }
 
 // Fills `table` with `rows` rows of `columns` cells from `cellAt(row, column)`, touching only
@@ -410,16 +421,24 @@ StepsWindow::StepsWindow(PlanDocument &document, QWidget *parent)
     setAttribute(Qt::WA_StyledBackground);
     parchment::apply(this);
 
-    m_caption = new QLabel(this);
+    m_caption = new WrappedLabel(this);
     m_caption->setObjectName(QStringLiteral("StepsCaption"));
     m_caption->setFont(parchment::font(12, true));
-    m_caption->setWordWrap(true);
 
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("StepsTabs"));
     m_tabs->setDocumentMode(false);
     buildLevelsTab();
     buildSpellsTab();
+    // The Spells tab catches up with the plan as it comes on show.
+    connect(m_tabs, &QTabWidget::currentChanged, this, [this] {
+        if (m_spellsStale && !m_stale && m_tabs->currentWidget() == m_spellsPage)
+            settleColumnsAfter([this] {
+                m_spellsStale = false;
+                fillSpells(comparison());
+                setHeaderTips(m_spells);
+            });
+    });
 
     m_stopComparing = new QPushButton(QStringLiteral("&Stop Comparing"), this);
     m_stopComparing->setObjectName(QStringLiteral("StopComparing"));
@@ -496,12 +515,11 @@ void StepsWindow::buildLevelsTab()
     m_down = button("MoveDown", QStringLiteral("Move Do&wn"), QKeySequence(Qt::ALT | Qt::Key_Down),
                     &StepsWindow::moveDown, m_downAction);
 
-    auto *hint = new QLabel(
+    auto *hint = new WrappedLabel(
         QStringLiteral("Double-click a list or press F2 to change it; Alt+Up and Alt+Down move the "
                        "selected step. Every later step is researched again."),
         page);
     hint->setObjectName(QStringLiteral("StepsHint"));
-    hint->setWordWrap(true);
     hint->setFont(parchment::font(8.25, false));
 
     auto *buttons = new QHBoxLayout;
@@ -523,12 +541,12 @@ void StepsWindow::buildSpellsTab()
 {
     auto *page = new QWidget;
     page->setObjectName(QStringLiteral("SpellsPage"));
+    m_spellsPage = page;
     m_spells = newTable("SpellsTable", page);
     m_spells->setAccessibleName(QStringLiteral("Spells and the level that gains each"));
     m_spells->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_spellsNote = new QLabel(page);
+    m_spellsNote = new WrappedLabel(page);
     m_spellsNote->setObjectName(QStringLiteral("SpellsNote"));
-    m_spellsNote->setWordWrap(true);
     m_spellsNote->hide();
 
     auto *layout = new QVBoxLayout(page);
@@ -645,10 +663,12 @@ void StepsWindow::settleColumnsAfter(const std::function<void()> &change)
 
 void StepsWindow::clearComparison()
 {
-    m_other.reset();
-    m_otherName.clear();
-    m_otherWholeName.clear();
-    refresh();
+    settleColumnsAfter([this] {
+        m_other.reset();
+        m_otherName.clear();
+        m_otherWholeName.clear();
+        refresh();
+    });
 }
 
 int StepsWindow::selectedLevel() const
@@ -681,9 +701,7 @@ void StepsWindow::refresh()
     m_stale = !isVisible();
     if (m_stale)
         return;
-    std::optional<PlanComparison> compared;
-    if (m_other)
-        compared = comparePlans(m_plan, *m_other);
+    const std::optional<PlanComparison> compared = comparison();
     QString caption = planCaption(m_plan);
     if (compared) {
         int differing = 0;
@@ -698,19 +716,33 @@ void StepsWindow::refresh()
     m_caption->setText(caption);
     m_stopComparing->setVisible(m_other.has_value());
     fillLevels(compared);
-    fillSpells(compared);
+    setHeaderTips(m_levels);
+    m_spellsStale = m_tabs->currentWidget() != m_spellsPage;
+    if (!m_spellsStale) {
+        fillSpells(compared);
+        setHeaderTips(m_spells);
+    }
     m_caption->setToolTip(m_otherWholeName);
+    updateButtons();
+}
+
+std::optional<PlanComparison> StepsWindow::comparison() const
+{
+    if (!m_other)
+        return std::nullopt;
+    return comparePlans(m_plan, *m_other);
+}
+
+void StepsWindow::setHeaderTips(QTableWidget *table)
+{
     // A header's tool tip is set only when it changes: each change of a header sizes every
     // column again.
-    for (QTableWidget *table : {m_levels, m_spells})
-        for (int c = 0; c < table->columnCount(); ++c)
-            if (QTableWidgetItem *header = table->horizontalHeaderItem(c)) {
-                const QString tip =
-                    header->text().contains(m_otherName) ? m_otherWholeName : QString();
-                if (header->toolTip() != tip)
-                    header->setToolTip(tip);
-            }
-    updateButtons();
+    for (int c = 0; c < table->columnCount(); ++c)
+        if (QTableWidgetItem *header = table->horizontalHeaderItem(c)) {
+            const QString tip = header->text().contains(m_otherName) ? m_otherWholeName : QString();
+            if (header->toolTip() != tip)
+                header->setToolTip(tip);
+        }
 }
 
 void StepsWindow::fillLevels(const std::optional<PlanComparison> &compared)

@@ -77,11 +77,15 @@ private:
     void buildLevelsTab();
     void buildSpellsTab();
     void refresh();
+    // The comparison of the plan with the other one, while comparing.
+    std::optional<PlanComparison> comparison() const;
     // Runs `change` and lays the tables out once after it, however often their columns changed.
     void settleColumnsAfter(const std::function<void()> &change);
     // `compared`: this plan against the other one, while comparing.
     void fillLevels(const std::optional<PlanComparison> &compared);
     void fillSpells(const std::optional<PlanComparison> &compared);
+    // The tool tips of `table`'s headers that name the other plan: its whole name when cut.
+    void setHeaderTips(QTableWidget *table);
     // The level a new step goes to: before the selected step, or after the last.
     int insertLevel() const;
     void updateButtons();
@@ -96,6 +100,10 @@ private:
     QString m_otherWholeName; // the whole name when it is shown cut, for the tooltips
     // The tables lag behind the plan while the window is hidden.
     bool m_stale = true;
+    // The Spells tab lags behind as well while the Levels tab is on show, and catches up as it
+    // comes on show. The Levels tab never lags: its selected step is what the edit keys act on,
+    // from either tab.
+    bool m_spellsStale = true;
     // Ends drawOnceActive's wait for a window that is never made active.
     QTimer *m_drawAnyway = nullptr;
     bool m_drawHeld = false; // a paint was asked for during the wait
@@ -104,6 +112,7 @@ private:
     QPushButton *m_stopComparing = nullptr;
     QTabWidget *m_tabs = nullptr;
     QTableWidget *m_levels = nullptr;
+    QWidget *m_spellsPage = nullptr;
     QTableWidget *m_spells = nullptr;
     QLabel *m_spellsNote = nullptr;
     QPushButton *m_insert = nullptr;

@@ -1,4 +1,6 @@
 #include "app/dialogs.h"
+#include "app/parchment.h"
+#include "app/plain_label.h"
 #include "app/plan_document.h"
 #include "app/plan_picture.h"
 #include "app/reach_dialog.h"
@@ -18,6 +20,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
 #include <algorithm>
@@ -42,6 +45,14 @@ std::vector<int> longPath(int level)
     path.insert(path.end(), 11, 2);
     path.resize(std::size_t(level), 4);
     return path;
+}
+
+// Brings the tab holding the table `name` (StepsTable, SpellsTable) on show, as a click on it
+// does: a tab is filled while it is on show, and catches up as it comes on show.
+void showTabOf(const StepsWindow &window, const char *name)
+{
+    auto *tabs = window.findChild<QTabWidget *>(QStringLiteral("StepsTabs"));
+    tabs->setCurrentWidget(window.findChild<QTableWidget *>(QLatin1String(name))->parentWidget());
 }
 
 // A steps window on a plan document holding a Magician plan, with every edit it puts into the
@@ -114,6 +125,7 @@ TEST_F(StepsWindowTest, ShowsEveryLevelAndEverySpell)
     EXPECT_EQ(row(9), QStringList({"10", "Elemental Shields", "Resist Light, Target Resist 1",
                                    "230,000 Exp", "3 Walls"}));
 
+    showTabOf(window, "SpellsTable");
     const QTableWidget *spells = table("SpellsTable");
     QStringList fireLaw;
     for (int r = 0; r < spells->rowCount(); ++r)
@@ -204,8 +216,11 @@ TEST(StepsWindowRefresh, AnUpdatedWindowShowsWhatAFreshOneShows)
         if (change.compared)
             fresh.setComparison(*change.compared, QStringLiteral("ann.txt"));
         fresh.show();
-        QCoreApplication::processEvents(); // the columns are sized on the next round of the loop
-        for (const char *name : {"StepsTable", "SpellsTable"}) {
+        // Each tab as it comes on show; the next change finds the Levels tab on show.
+        for (const char *name : {"SpellsTable", "StepsTable"}) {
+            showTabOf(updated, name);
+            showTabOf(fresh, name);
+            QCoreApplication::processEvents(); // the columns are sized on the next round
             const auto *a = updated.findChild<QTableWidget *>(QLatin1String(name));
             const auto *b = fresh.findChild<QTableWidget *>(QLatin1String(name));
             if (a->isHidden() || b->isHidden()) {
@@ -348,6 +363,7 @@ TEST_F(StepsWindowTest, ComparisonMarksTheLevelsThatDiffer)
                     .endsWith("3 levels differ."));
 
     // Spells: each plan's level and the difference, the spells only one plan gains first.
+    showTabOf(window, "SpellsTable");
     const QTableWidget *spells = table("SpellsTable");
     EXPECT_EQ(row(0, "SpellsTable"),
               QStringList({"Ice Law", "Ice Dart 2", "2", "not in this plan", "level 5", ""}));
@@ -365,6 +381,78 @@ TEST_F(StepsWindowTest, ComparisonMarksTheLevelsThatDiffer)
     EXPECT_FALSE(spells->isHidden());
 }
 
+// A tab is filled while it is on show. The Spells tab, left behind while the Levels tab is on
+// show, catches up as it comes on show: after a comparison, an edit, an undo, a comparison of
+// two professions, the end of the comparison and a new plan it shows, cell for cell and pixel
+// for pixel, what it shows in a window opened on the Spells tab afresh; the same when the change
+// comes with the Spells tab on show. Going from tab to tab leaves the selected step alone.
+TEST_F(StepsWindowTest, TheSpellsTabCatchesUpAsItComesOnShow)
+{
+    window.resize(900, 600);
+    const PlanState ann = planOf(Profession::Magician, {2, 1, 1, 3, 4, 4});
+    const PlanState bob = planOf(Profession::Cleric, {2, 2, 1});
+    struct {
+        const char *what;
+        std::function<void()> change;
+        const PlanState *compared; // afterwards; nullptr: not comparing
+    } cases[] = {
+        {"a comparison", [&] { window.setComparison(ann, QStringLiteral("ann.txt")); }, &ann},
+        {"an edit", [&] { window.moveDown(); }, &ann},
+        {"an undo", [&] { document.undo(); }, &ann},
+        {"two professions", [&] { window.setComparison(bob, QStringLiteral("bob.txt")); }, &bob},
+        {"the comparison ended", [&] { window.clearComparison(); }, nullptr},
+        {"a new plan",
+         [&] {
+             setPlan(planOf(Profession::Arcanist, {1, 2, 3, 3}));
+         },
+         nullptr},
+    };
+    auto *note = window.findChild<QLabel *>(QStringLiteral("SpellsNote"));
+    for (const char *onShow : {"StepsTable", "SpellsTable"}) {
+        setPlan(planOf(Profession::Magician, longPath(31)));
+        window.selectLevel(12); // Fire Law, then Earth Law: moved down, the plan changes
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::string(c.what) + " with the tab of " + onShow + " on show");
+            showTabOf(window, onShow);
+            QCoreApplication::processEvents();
+            c.change();
+            const int selected = window.selectedLevel();
+            showTabOf(window, "SpellsTable");
+            QCoreApplication::processEvents();
+
+            PlanDocument freshPlan;
+            freshPlan.setPlan(document.plan(), {}, PlanDocument::Source::Hand);
+            StepsWindow fresh(freshPlan);
+            fresh.resize(window.size());
+            showTabOf(fresh, "SpellsTable");
+            if (c.compared)
+                fresh.setComparison(*c.compared, c.compared == &ann ? QStringLiteral("ann.txt")
+                                                                    : QStringLiteral("bob.txt"));
+            fresh.show();
+            QCoreApplication::processEvents();
+            // What is on show: a hidden note or table keeps what it last showed.
+            const auto *freshNote = fresh.findChild<QLabel *>(QStringLiteral("SpellsNote"));
+            ASSERT_EQ(note->isHidden(), freshNote->isHidden());
+            if (!note->isHidden()) {
+                EXPECT_EQ(note->text(), freshNote->text());
+            }
+            const auto *freshSpells =
+                fresh.findChild<QTableWidget *>(QStringLiteral("SpellsTable"));
+            ASSERT_EQ(table("SpellsTable")->isHidden(), freshSpells->isHidden());
+            if (!freshSpells->isHidden()) {
+                EXPECT_EQ(cells(table("SpellsTable")), cells(freshSpells));
+            }
+            const QImage shown =
+                window.findChild<QWidget *>(QStringLiteral("SpellsPage"))->grab().toImage();
+            EXPECT_TRUE(shown ==
+                        fresh.findChild<QWidget *>(QStringLiteral("SpellsPage"))->grab().toImage());
+
+            showTabOf(window, "StepsTable");
+            EXPECT_EQ(window.selectedLevel(), selected);
+        }
+    }
+}
+
 // The cells draw their text from laid-out text they keep: pixel for pixel what the style draws,
 // for plain, faded, bold red and centred cells, the selected row, the cell with the focus and
 // texts too long for their column.
@@ -374,9 +462,11 @@ TEST_F(StepsWindowTest, CellsAreDrawnAsTheStyleDrawsThem)
     window.setComparison(planOf(Profession::Magician, {2, 1, 1, 3, 4}), QStringLiteral("ann.txt"));
     for (const QSize size : {QSize(900, 600), QSize(520, 400)}) {
         window.resize(size);
+        showTabOf(window, "StepsTable");
         window.selectLevel(3);
         table()->setFocus();
         for (const char *name : {"StepsTable", "SpellsTable"}) {
+            showTabOf(window, name);
             QTableWidget *t = table(name);
             QAbstractItemDelegate *own = t->itemDelegate();
             QCoreApplication::processEvents();
@@ -416,6 +506,55 @@ TEST_F(StepsWindowTest, LongNameOfTheOtherPlanIsCutAndTheWindowKeepsItsWidth)
     }
     window.setComparison(other, QStringLiteral("Bob"));
     EXPECT_TRUE(caption->toolTip().isEmpty()) << "a name shown whole needs no tooltip";
+}
+
+// The window's word-wrapped labels keep the sizes they have worked out: asked again, through
+// changes of text (and back to an earlier one), font, margins, frame, alignment and wrapping,
+// they give what QLabel works out afresh, at every width.
+TEST(WrappedLabel, GivesTheSizesQLabelWorksOut)
+{
+    const QString hint = QStringLiteral(
+        "Double-click a list or press F2 to change it; Alt+Up and Alt+Down move the selected "
+        "step. Every later step is researched again.");
+    const struct {
+        const char *what;
+        std::function<void(QLabel &)> change;
+    } changes[] = {
+        {"a text", [&](QLabel &l) { l.setText(hint); }},
+        {"a text of two lines",
+         [](QLabel &l) {
+             l.setText(QStringLiteral("This plan: Magician plan, level 31\nann.txt: Magician plan, "
+                                      "level 9. 31 levels differ."));
+         }},
+        {"the first text again", [&](QLabel &l) { l.setText(hint); }},
+        {"a bold font", [](QLabel &l) { l.setFont(parchment::font(12, true)); }},
+        {"a margin", [](QLabel &l) { l.setMargin(4); }},
+        {"an indent", [](QLabel &l) { l.setIndent(10); }},
+        {"contents margins", [](QLabel &l) { l.setContentsMargins(3, 1, 7, 2); }},
+        {"a frame",
+         [](QLabel &l) {
+             l.setFrameStyle(QFrame::Box);
+             l.setLineWidth(2);
+         }},
+        {"a least width", [](QLabel &l) { l.setMinimumWidth(200); }},
+        {"centred", [](QLabel &l) { l.setAlignment(Qt::AlignCenter); }},
+        {"not wrapped", [](QLabel &l) { l.setWordWrap(false); }},
+        {"no text", [](QLabel &l) { l.clear(); }},
+    };
+    WrappedLabel kept;
+    QLabel worked;
+    worked.setWordWrap(true);
+    for (const auto &c : changes) {
+        SCOPED_TRACE(c.what);
+        c.change(kept);
+        c.change(worked);
+        for (int asked = 0; asked < 2; ++asked) {
+            EXPECT_EQ(kept.sizeHint(), worked.sizeHint());
+            EXPECT_EQ(kept.minimumSizeHint(), worked.minimumSizeHint());
+            for (const int width : {0, 40, 120, 375, 584, 880, 3000})
+                EXPECT_EQ(kept.heightForWidth(width), worked.heightForWidth(width)) << width;
+        }
+    }
 }
 
 TEST(ReachDialog, VerdictFollowsTheTicksAndApplyAppendsTheSteps)
