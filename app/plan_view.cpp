@@ -195,6 +195,11 @@ PlanView::PlanView(QWidget *parent)
     setObjectName(QStringLiteral("Form"));
     // The picture covers the whole form, so nothing needs painting beneath it.
     setAttribute(Qt::WA_OpaquePaintEvent);
+    if (m_background.format() == QImage::Format_Indexed8) {
+        const QList<QRgb> colours = m_background.colorTable();
+        m_opaquePalette =
+            std::all_of(colours.begin(), colours.end(), [](QRgb c) { return qAlpha(c) == 255; });
+    }
     accessibility::install();
     buildControls();
 }
@@ -218,10 +223,33 @@ void PlanView::paintEvent(QPaintEvent *event)
         const int band = smooth ? r.height() : 16;
         for (int y = r.top(); y <= r.bottom(); y += band) {
             const QRect piece(r.left(), y, r.width(), std::min(band, r.bottom() + 1 - y));
+            if (!smooth && m_opaquePalette && ratio == 1.0) {
+                unpack(piece);
+                painter.drawImage(piece.topLeft(), m_band, QRect(QPoint(), piece.size()));
+                continue;
+            }
             painter.drawImage(QRectF(piece), m_background,
                               QRectF(piece.x() * ratio, piece.y() * ratio, piece.width() * ratio,
                                      piece.height() * ratio));
         }
+    }
+}
+
+void PlanView::unpack(const QRect &piece)
+{
+    // The toolkit draws a palette picture through its general path, looking each pixel's colour
+    // up and blending it: several times the cost of copying true-colour pixels, which is what the
+    // colours come to when every one of them is opaque.
+    if (m_band.width() < piece.width() || m_band.height() < piece.height())
+        m_band = QImage(std::max(m_band.width(), piece.width()),
+                        std::max(m_band.height(), piece.height()), QImage::Format_RGB32);
+    const QList<QRgb> table = m_background.colorTable();
+    const QRgb *colours = table.constData();
+    for (int row = 0; row < piece.height(); ++row) {
+        const uchar *from = m_background.constScanLine(piece.y() + row) + piece.x();
+        auto *to = reinterpret_cast<QRgb *>(m_band.scanLine(row));
+        for (int x = 0; x < piece.width(); ++x)
+            to[x] = colours[from[x]];
     }
 }
 

@@ -106,6 +106,8 @@ protected:
 
 private:
     void buildControls();
+    // Writes the colours of `piece` of the background into the top left of m_band.
+    void unpack(const QRect &piece);
     void makeRows(int box); // 0-based
     void showRowThirteen(bool on);
     QListWidget *recordBox(QListWidget *&box, const QString &name, int x, int width);
@@ -123,6 +125,10 @@ private:
 
     // Kept as the file holds it, 8 bits a pixel: a pixmap would be four times the size.
     QImage m_background;
+    // Whether every colour of its palette is opaque: then a piece of it is drawn from its colours
+    // written out in m_band, a few rows of true colour.
+    bool m_opaquePalette = false;
+    QImage m_band;
     QLabel *m_currentLevel = nullptr;
     QLabel *m_profession = nullptr;
     std::array<QLabel *, kSlots> m_list{};
