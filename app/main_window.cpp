@@ -93,8 +93,10 @@ MainWindow::MainWindow(WindowSettings settings, QWidget *parent)
             m_recovery.keep(m_document.record());
     });
     m_pictureWrites.setMaxThreadCount(1);
-    // It yields to the window whenever both want the processor.
-    m_pictureWrites.setThreadPriority(QThread::IdlePriority);
+    // It yields to the window whenever both want the processor. Not the idle priority: on Linux
+    // that runs only on a processor nothing else wants, so beside a game keeping every core busy
+    // the picture would never be written, and quitting would wait for it.
+    m_pictureWrites.setThreadPriority(QThread::LowPriority);
     buildMenus();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     setAcceptDrops(true);
