@@ -6,6 +6,7 @@
 #include "io/utf8.h"
 #include "plan/steps.h"
 
+#include <QBackingStore>
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -13,6 +14,9 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPaintEngine>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -40,6 +44,169 @@ public:
         return widget() ? widget()->sizeHint() : QScrollArea::sizeHint();
     }
     QSize minimumSizeHint() const override { return {160, 120}; }
+};
+
+// A spell list: its frame and title, the "Needs" caption, and a tick box and level figure for
+// each spell, some thirty widgets painted through the style sheet, which lays out and shapes
+// every text again each time. A dialog shown again is painted whole; a list that looks as it
+// did when last painted whole is drawn from a copy of the pixels it had then, taken from the
+// window's backing store once its last child had painted, and its children paint nothing.
+class ListBox : public parchment::GroupBox {
+public:
+    using parchment::GroupBox::GroupBox;
+
+    // Whether the list was just drawn from its pixels: its children paint nothing.
+    bool drawnFromCopy() const { return m_drawnFromCopy; }
+    // Called by each child after it painted; the last child of a list painted whole keeps the
+    // list's pixels.
+    void childPainted(QWidget *child);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    // Everything of the list and its children that their pixels follow.
+    struct Looks {
+        QSize size;
+        QPoint inWindow; // the window's background picture is tiled from its corner
+        qreal ratio = 1;
+        bool keyboardFocus = false;
+        std::vector<QString> texts;
+        // Visible, enabled, checked, pressed, hovered, focused, and active where that changes the
+        // colours (where it does not, Qt does not repaint a widget as its window is activated).
+        std::vector<int> states;
+        std::vector<QRect> places;
+        std::vector<QString> sheets;
+        std::vector<qint64> palettes;
+        std::vector<QFont> fonts;
+        const QStyle *style = nullptr;
+        bool operator==(const Looks &) const = default;
+    };
+    Looks looks() const;
+    // The part of the window's backing store that `painter`, painting on it, paints `area` into;
+    // nothing when it paints elsewhere (QWidget::grab) or not on whole device pixels.
+    std::optional<QRect> inBackingStore(QPainter &painter, const QRectF &area) const;
+
+    QImage m_copy;
+    Looks m_copyLooks;
+    std::optional<Looks> m_toKeep; // painted whole with these looks: kept after its last child
+    bool m_drawnFromCopy = false;
+};
+
+QImage *backingStoreImage(const QWidget *w)
+{
+    QBackingStore *store = w->window()->backingStore();
+    return store ? dynamic_cast<QImage *>(store->paintDevice()) : nullptr;
+}
+
+std::optional<QRect> ListBox::inBackingStore(QPainter &painter, const QRectF &area) const
+{
+    QImage *image = backingStoreImage(this);
+    if (!image || painter.paintEngine()->paintDevice() != image)
+        return std::nullopt;
+    const QRectF device = painter.deviceTransform().mapRect(area);
+    const QRect whole = device.toRect();
+    if (QRectF(whole) != device || !image->rect().contains(whole))
+        return std::nullopt;
+    return whole;
+}
+
+ListBox::Looks ListBox::looks() const
+{
+    Looks l;
+    l.size = size();
+    l.inWindow = mapTo(window(), QPoint());
+    l.ratio = devicePixelRatioF();
+    l.keyboardFocus = window()->testAttribute(Qt::WA_KeyboardFocusChange);
+    auto active = [](const QWidget *w) {
+        return w->isActiveWindow() && !w->palette().isEqual(QPalette::Active, QPalette::Inactive);
+    };
+    l.texts.push_back(title());
+    l.states.push_back(active(this));
+    l.palettes.push_back(palette().cacheKey());
+    l.fonts.push_back(font());
+    l.style = style();
+    for (QObject *o : children()) {
+        auto *w = qobject_cast<QWidget *>(o);
+        if (!w)
+            continue;
+        auto *button = qobject_cast<QAbstractButton *>(w);
+        auto *label = qobject_cast<QLabel *>(w);
+        l.texts.push_back(button ? button->text() : label ? label->text() : QString());
+        l.states.push_back(int(w->isVisible()) | int(w->isEnabled()) << 1 |
+                           int(button && button->isChecked()) << 2 |
+                           int(button && button->isDown()) << 3 | int(w->underMouse()) << 4 |
+                           int(w->hasFocus()) << 5 | int(active(w)) << 6);
+        l.places.push_back(w->geometry());
+        l.sheets.push_back(w->styleSheet());
+        l.palettes.push_back(w->palette().cacheKey());
+        l.fonts.push_back(w->font());
+    }
+    return l;
+}
+
+void ListBox::paintEvent(QPaintEvent *event)
+{
+    m_drawnFromCopy = false;
+    m_toKeep.reset();
+    const bool whole = event->region() == QRegion(rect());
+    if (!whole) {
+        parchment::GroupBox::paintEvent(event);
+        return;
+    }
+    Looks now = looks();
+    if (!m_copy.isNull() && now == m_copyLooks) {
+        QPainter painter(this);
+        if (const std::optional<QRect> at = inBackingStore(painter, rect());
+            at && at->size() == m_copy.size()) {
+            painter.drawImage(QPointF(), m_copy);
+            m_drawnFromCopy = true;
+            return;
+        }
+    }
+    parchment::GroupBox::paintEvent(event);
+    m_toKeep = std::move(now);
+}
+
+void ListBox::childPainted(QWidget *child)
+{
+    if (!m_toKeep)
+        return;
+    // Children paint in the order they were made; the list's pixels are complete after the last
+    // one that shows.
+    const QObjectList &all = children();
+    for (auto it = all.rbegin(); it != all.rend(); ++it) {
+        auto *w = qobject_cast<QWidget *>(*it);
+        if (!w || !w->isVisible())
+            continue;
+        if (w != child)
+            return;
+        break;
+    }
+    QPainter painter(child);
+    const std::optional<QRect> at = inBackingStore(painter, QRectF(QRect(-child->pos(), size())));
+    if (at && *m_toKeep == looks()) {
+        m_copy = backingStoreImage(this)->copy(*at);
+        m_copy.setDevicePixelRatio(devicePixelRatioF());
+        m_copyLooks = std::move(*m_toKeep);
+    }
+    m_toKeep.reset();
+}
+
+// A child of a spell list: paints nothing when the list was drawn from its pixels.
+template <class Widget> class InList : public Widget {
+public:
+    using Widget::Widget;
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        auto *list = static_cast<ListBox *>(this->parentWidget());
+        if (list->drawnFromCopy())
+            return;
+        Widget::paintEvent(event);
+        list->childPainted(this);
+    }
 };
 
 // The game's texts separate lines with carriage returns.
@@ -75,13 +242,13 @@ ReachDialog::ReachDialog(const PlanState &plan, QWidget *parent)
     if (const ProfessionInfo *info = professionInfo(plan.profession))
         for (int slot = 1; slot <= info->listCount; ++slot) {
             const QString listCaption = qs(listName(plan.profession, slot));
-            auto *group = new parchment::GroupBox(listCaption, sheet);
+            auto *group = new ListBox(listCaption, sheet);
             group->setObjectName(QStringLiteral("ReachList%1").arg(slot));
             auto *grid = new QGridLayout(group);
             grid->setContentsMargins(6, 8, 6, 6);
             grid->setHorizontalSpacing(10);
             grid->setVerticalSpacing(1);
-            auto *needs = new QLabel(QStringLiteral("Needs"), group);
+            auto *needs = new InList<QLabel>(QStringLiteral("Needs"), group);
             needs->setFont(parchment::font(8.25, true));
             grid->addWidget(needs, 0, 1, Qt::AlignRight);
             const SpellList &list = *info->lists[slot - 1];
@@ -89,9 +256,9 @@ ReachDialog::ReachDialog(const PlanState &plan, QWidget *parent)
             for (int row = 1; row <= int(list.spells.size()); ++row) {
                 const Spell &spell = list.spells[row - 1];
                 const QString name = qs(spell.name);
-                auto *box = new QCheckBox(name, group);
+                auto *box = new InList<QCheckBox>(name, group);
                 box->setObjectName(QStringLiteral("Reach%1_%2").arg(slot).arg(row));
-                auto *level = new QLabel(QString::number(spell.level), group);
+                auto *level = new InList<QLabel>(QString::number(spell.level), group);
                 level->setFont(parchment::font(9, true));
                 level->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
                 // The figure belongs to its spell.

@@ -12,11 +12,13 @@
 
 #include <QAbstractItemView>
 #include <QBuffer>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
@@ -617,6 +619,89 @@ TEST(ReachDialog, ShowsItsListsWholeAtTheSizeItAsksFor)
         EXPECT_EQ(lists->horizontalScrollBar()->maximum(), 0);
         EXPECT_EQ(lists->verticalScrollBar()->maximum(), 0);
         dialog.hide();
+    }
+}
+
+// A dialog shown again paints what a dialog made for the plan paints, on the screen itself (the
+// window's backing store), where a list that looks as it did when last painted whole is drawn
+// from its kept pixels: shown again as it was, on plans that gain other spells, and painted whole
+// again after ticks and the keyboard in a list.
+TEST(ReachDialog, ShownAgainItsScreenShowsWhatANewOneShows)
+{
+    struct PaintCount : QObject {
+        int paints = 0;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            paints += event->type() == QEvent::Paint;
+            return false;
+        }
+    };
+    // Shows `dialog` at the size it asks for, does `change` in it and returns its pixels once it
+    // has been painted whole again.
+    auto onScreen = [](ReachDialog &dialog, const std::function<void(ReachDialog &)> &change) {
+        PaintCount count;
+        dialog.installEventFilter(&count);
+        dialog.resize(dialog.sizeHint());
+        dialog.show();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return count.paints > 0; }));
+        // Without the focus the window system gives a shown window in its own time.
+        if (QWidget *focus = dialog.focusWidget())
+            focus->clearFocus();
+        if (change)
+            change(dialog);
+        const int before = count.paints;
+        static_cast<QWidget &>(dialog).update();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return count.paints > before; }));
+        // What it shows, and what it paints afresh into a picture of its own (QWidget::grab).
+        return std::pair{dialog.screen()
+                             ->grabWindow(dialog.winId())
+                             .toImage()
+                             .convertToFormat(QImage::Format_RGB32),
+                         dialog.grab().toImage().convertToFormat(QImage::Format_RGB32)};
+    };
+    auto box = [](ReachDialog &dialog, const char *name) {
+        return dialog.findChild<QCheckBox *>(QLatin1String(name));
+    };
+    const PlanState first = planOf(Profession::Magician, {1, 1, 3});
+    struct Case {
+        const char *what;
+        PlanState plan;
+        std::function<void(ReachDialog &)> change;
+    };
+    const std::vector<Case> cases = {
+        {"as it was", first, {}},
+        {"ticked", first,
+         [](ReachDialog &d) {
+             d.setTicked({1, 4}, true);
+         }},
+        // The lists keep their places: one step either way.
+        {"one spell ticked and painted, then another", first,
+         [](ReachDialog &d) {
+             d.setTicked({2, 2}, true);
+             static_cast<QWidget &>(d).repaint();
+             d.setTicked({2, 2}, false);
+             d.setTicked({3, 2}, true);
+         }},
+        {"the keyboard in a list", first,
+         [&](ReachDialog &d) {
+             box(d, "Reach2_1")->setFocus();
+             QTest::keyClick(d.focusWidget(), Qt::Key_Down);
+             QTest::keyClick(d.focusWidget(), Qt::Key_Space);
+         }},
+        {"as it was again", first, {}},
+        {"a plan that gains other spells", planOf(Profession::Magician, longPath(31)), {}},
+        {"and back", first, {}},
+        {"and back again", first, {}},
+    };
+    ReachDialog kept(first);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        kept.startAgain(c.plan);
+        const auto [again, painted] = onScreen(kept, c.change);
+        kept.hide();
+        EXPECT_TRUE(again == painted) << "the screen shows other pixels";
+        ReachDialog made(c.plan);
+        EXPECT_TRUE(again == onScreen(made, c.change).first) << "a new dialog shows other pixels";
     }
 }
 
