@@ -1,5 +1,6 @@
 #include "app/reach_dialog.h"
 
+#include "app/active_paint.h"
 #include "app/dialogs.h"
 #include "app/parchment.h"
 #include "app/step_texts.h"
@@ -331,6 +332,7 @@ ReachDialog::ReachDialog(const PlanState &plan, QWidget *parent)
     layout->addWidget(m_verdict);
     layout->addWidget(m_order, 1);
     layout->addWidget(buttons);
+    new PaintOnceActive(this);
 
     startAgain(plan);
 }

@@ -1,10 +1,12 @@
 // The clipboard on X11, where reading it is a conversation with the program that holds it: Paste
 // Plan and Compare With > The Clipboard never freeze the window, whatever that program does. The
 // test starts an X server of its own (Xvfb) and runs itself again on it, with clipboard owners
-// that never answer, stall, or hand over far too much (clipboard_owner.cpp).
+// that never answer, stall, or hand over far too much (clipboard_owner.cpp). On the same server,
+// a window shown anew, whose first paint waits for its activation there.
 
 #include "window_fixture.h"
 
+#include "app/reach_dialog.h"
 #include "io/clipboard_fetch.h"
 #include "io/cp1252.h"
 #include "io/plan_file.h"
@@ -15,6 +17,7 @@
 #include <QGuiApplication>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -36,7 +39,7 @@ TEST(ClipboardX11, OnAnX11ServerOfItsOwn)
     xvfb.start(QStringLiteral("Xvfb"),
                {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
                 QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
-                QStringLiteral("640x480x24")});
+                QStringLiteral("1024x768x24")});
     if (!xvfb.waitForStarted(30'000))
         GTEST_SKIP() << "Xvfb (Debian package xvfb) cannot be started here";
     while (!xvfb.canReadLine() && xvfb.waitForReadyRead(60'000)) {
@@ -52,7 +55,7 @@ TEST(ClipboardX11, OnAnX11ServerOfItsOwn)
     environment.insert(QLatin1String(kInside), QStringLiteral("1"));
     inside.setProcessEnvironment(environment);
     inside.start(QCoreApplication::applicationFilePath(),
-                 {QStringLiteral("--gtest_filter=ClipboardOnX11.*")});
+                 {QStringLiteral("--gtest_filter=ClipboardOnX11.*:WindowsOnX11.*")});
     const bool ended = inside.waitForFinished(300'000);
     if (!ended)
         inside.kill();
@@ -310,6 +313,42 @@ TEST_F(ClipboardOnX11, PasteAndCompareNeverFreezeTheWindow)
     action(QStringLiteral("EditPastePlan"))->trigger();
     EXPECT_TRUE(dialogs.shown().empty());
     EXPECT_EQ(window->plan(), magician);
+}
+
+// Shown anew, Reach Spells holds its first paint while the X server's note that it has the
+// keyboard may still be on its way: it is painted all the same, as it paints itself, each time.
+TEST(WindowsOnX11, ReachSpellsShownAnewIsPaintedWhole)
+{
+    if (!qEnvironmentVariableIsSet(kInside))
+        GTEST_SKIP() << "runs in ClipboardX11.OnAnX11ServerOfItsOwn, on an X server of its own";
+    struct Paints : QObject {
+        int whileActive = 0;
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (event->type() == QEvent::Paint && static_cast<QWidget *>(watched)->isActiveWindow())
+                ++whileActive;
+            return false;
+        }
+    };
+    ReachDialog dialog(test::planOf(Profession::Magician, {1, 1, 3}));
+    dialog.resize(dialog.sizeHint());
+    dialog.move(0, 0); // wholly on the screen
+    for (int shown = 1; shown <= 3; ++shown) {
+        SCOPED_TRACE(shown);
+        Paints paints;
+        dialog.installEventFilter(&paints);
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return paints.whileActive > 0; }, 60'000));
+        // The X server has drawn what the window sent it once a round trip has come back.
+        QTest::qWait(0);
+        const QImage screen = dialog.screen()->grabWindow(dialog.winId()).toImage();
+        EXPECT_TRUE(screen.convertToFormat(QImage::Format_RGB32) ==
+                    dialog.grab().toImage().convertToFormat(QImage::Format_RGB32))
+            << "the screen shows other pixels";
+        dialog.removeEventFilter(&paints);
+        dialog.close();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog.isVisible(); }));
+    }
 }
 
 } // namespace
