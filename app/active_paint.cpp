@@ -9,7 +9,8 @@
 namespace quillmark {
 
 PaintOnceActive::PaintOnceActive(QWidget *window)
-    : QObject(window), m_window(window)
+    : QObject(window)
+    , m_window(window)
 {
     window->installEventFilter(this);
 }
