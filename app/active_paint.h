@@ -26,7 +26,7 @@ private:
     void paintHeld();
 
     QWidget *m_window;
-    QPointer<QWindow> m_watched; // the window's native window, made anew by each show after a close
+    QPointer<QWindow> m_watched; // the window's QWindow, looked up again at each show
     bool m_firstExpose = false;
     bool m_held = false;
 };

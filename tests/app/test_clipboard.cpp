@@ -13,6 +13,7 @@
 #include "io/plan_reader.h"
 #include "support/plan_builders.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QProcess>
@@ -330,6 +331,9 @@ TEST(WindowsOnX11, ReachSpellsShownAnewIsPaintedWhole)
             return false;
         }
     };
+    // A steady caret: a blink between the two pictures below would tell them apart.
+    const int flash = QApplication::cursorFlashTime();
+    QApplication::setCursorFlashTime(0);
     ReachDialog dialog(test::planOf(Profession::Magician, {1, 1, 3}));
     dialog.resize(dialog.sizeHint());
     dialog.move(0, 0); // wholly on the screen
@@ -339,8 +343,8 @@ TEST(WindowsOnX11, ReachSpellsShownAnewIsPaintedWhole)
         dialog.installEventFilter(&paints);
         dialog.show();
         ASSERT_TRUE(QTest::qWaitFor([&] { return paints.whileActive > 0; }, 60'000));
-        // The X server has drawn what the window sent it once a round trip has come back.
-        QTest::qWait(0);
+        // The screen's picture is asked for on the connection that sent the window's pixels, so
+        // the X server has drawn them by then.
         const QImage screen = dialog.screen()->grabWindow(dialog.winId()).toImage();
         EXPECT_TRUE(screen.convertToFormat(QImage::Format_RGB32) ==
                     dialog.grab().toImage().convertToFormat(QImage::Format_RGB32))
@@ -349,6 +353,7 @@ TEST(WindowsOnX11, ReachSpellsShownAnewIsPaintedWhole)
         dialog.close();
         ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog.isVisible(); }));
     }
+    QApplication::setCursorFlashTime(flash);
 }
 
 } // namespace
